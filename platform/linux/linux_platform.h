@@ -1,0 +1,58 @@
+#pragma once
+// The real platform: SDL2 window, terminal, time of day, files, process.
+
+#include "platform/linux/linux_file_system.h"
+#include "platform/linux/linux_process.h"
+#include "platform/linux/linux_standard_input.h"
+#include "platform/linux/linux_time_and_pace.h"
+#include "platform/linux/sdl_window.h"
+#include "platform/linux/terminal_console.h"
+#include "platform/linux/terminal_keys.h"
+#include "platform/platform.h"
+
+namespace brelvank::platform {
+
+class LinuxPlatform final : public Platform {
+ public:
+  LinuxPlatform();
+
+  GraphicsSurface& graphics() override { return window_; }
+  TextConsole& console() override { return console_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  StandardInput& standard_input() override { return standard_input_; }
+  TimeOfDay& time_of_day() override { return time_of_day_; }
+  Pace& pace() override { return pace_; }
+  FileSystem& files() override { return files_; }
+  ProcessState& process() override { return process_; }
+
+ private:
+  // The process proxy hands the program's control to the window as well.
+  class Process final : public ProcessState {
+   public:
+    Process(LinuxProcess& process, SdlWindow& window) : process_(process), window_(window) {}
+    void start(ProgramControl& control) override {
+      window_.set_program_control(&control);
+      process_.start(control);
+    }
+    void give_back() override { process_.give_back(); }
+    bool input_is_console() const override { return process_.input_is_console(); }
+    bool output_is_console() const override { return process_.output_is_console(); }
+
+   private:
+    LinuxProcess& process_;
+    SdlWindow& window_;
+  };
+
+  LinuxPace pace_;
+  Keyboard keyboard_{pace_};
+  LinuxTimeOfDay time_of_day_;
+  LinuxFileSystem files_;
+  LinuxStandardInput standard_input_;
+  TerminalConsole console_;
+  TerminalKeySource terminal_keys_;
+  SdlWindow window_{keyboard_};
+  LinuxProcess linux_process_;
+  Process process_{linux_process_, window_};
+};
+
+}  // namespace brelvank::platform

@@ -1,0 +1,40 @@
+#pragma once
+// Local time of day, and the pace that runs the program at 10,000 ticks a
+// second of real time, doing the platform's own work in the slack.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+#include "platform/time_and_pace.h"
+
+namespace brelvank::platform {
+
+class LinuxTimeOfDay final : public TimeOfDay {
+ public:
+  std::uint32_t hundredths_since_midnight() override;
+};
+
+class LinuxPace final : public Pace {
+ public:
+  // A slice of 40 ticks is 4 ms: the longest the program sleeps at once.
+  static constexpr std::uint64_t ticks_per_slice = 40;
+  // Behind real time by more than this, the pace forgets the rest.
+  static constexpr std::int64_t catch_up_limit_ns = 20'000'000;
+
+  LinuxPace();
+  // Work done once per slice: events, presenting, signals.
+  void set_slack_work(std::function<void()> work) { slack_work_ = std::move(work); }
+
+ protected:
+  void on_slice() override;
+
+ private:
+  std::int64_t now_ns() const;
+
+  std::int64_t origin_ns_;  // real time of tick 0
+  std::function<void()> slack_work_;
+  bool in_slice_ = false;
+};
+
+}  // namespace brelvank::platform

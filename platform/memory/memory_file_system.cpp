@@ -1,0 +1,36 @@
+#include "platform/memory/memory_file_system.h"
+
+#include <algorithm>
+
+namespace brelvank::platform {
+
+FileHandle MemoryFileSystem::open_for_reading(const std::string& name) {
+  if (auto failure = open_failures_.find(name); failure != open_failures_.end()) {
+    const FileFailure kind = failure->second;
+    open_failures_.erase(failure);
+    throw FileError(kind, "injected open failure");
+  }
+  if (files_.find(name) == files_.end()) throw FileError(FileFailure::not_found, name);
+  const FileHandle handle = next_handle_++;
+  open_[handle] = OpenFile{name, 0};
+  return handle;
+}
+
+std::size_t MemoryFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
+  ++read_calls_;
+  OpenFile& file = open_.at(handle);
+  const std::string& content = files_.at(file.name);
+  std::size_t limit = content.size();
+  if (auto failure = read_failures_.find(file.name); failure != read_failures_.end()) {
+    if (file.position >= failure->second.second) throw FileError(failure->second.first, "injected read failure");
+    limit = std::min(limit, failure->second.second);
+  }
+  const std::size_t count = std::min(into.size(), limit - std::min(limit, file.position));
+  std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(file.position), count, into.begin());
+  file.position += count;
+  return count;
+}
+
+void MemoryFileSystem::close(FileHandle handle) { open_.erase(handle); }
+
+}  // namespace brelvank::platform

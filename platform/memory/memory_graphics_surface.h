@@ -1,0 +1,44 @@
+#pragma once
+// Display memory and palette a test can inspect; never shows anything.
+
+#include <array>
+
+#include "platform/graphics_surface.h"
+
+namespace brelvank::platform {
+
+class MemoryGraphicsSurface final : public GraphicsSurface {
+ public:
+  bool available() override { return available_; }
+  void open() override {
+    if (!available_ || fail_open_) throw SurfaceUnavailable("no surface in this test");
+    memory_.fill(0);
+    open_ = true;
+  }
+  void close() override { open_ = false; }
+  bool is_open() const override { return open_; }
+  std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
+  void memory_changed() override { ++memory_changes_; }
+  void set_palette_register(std::uint8_t index, PaletteRegister colour) override {
+    palette_[index] = colour;
+    ++palette_writes_;
+  }
+  PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
+
+  void set_available(bool available) { available_ = available; }
+  // The display can be reached, but the window cannot be made.
+  void set_fail_open(bool fail) { fail_open_ = fail; }
+  int palette_writes() const { return palette_writes_; }
+  int memory_changes() const { return memory_changes_; }
+
+ private:
+  std::array<std::uint8_t, display_memory_size> memory_{};
+  std::array<PaletteRegister, palette_entries> palette_{};
+  bool available_ = true;
+  bool fail_open_ = false;
+  bool open_ = false;
+  int palette_writes_ = 0;
+  int memory_changes_ = 0;
+};
+
+}  // namespace brelvank::platform

@@ -1,0 +1,115 @@
+#include "services/program_end.h"
+
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include "services/number_model.h"
+
+namespace brelvank {
+
+namespace {
+
+// The pause before the prompt's key wait, in ticks of the pace: a fifth of a
+// second, about what the original's busy loop took.
+constexpr int prompt_pause_ticks = 2000;
+
+std::string hex4(std::uint16_t value) {
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", value);
+  return digits;
+}
+
+}  // namespace
+
+void ProgramEnd::end_program() {
+  errors_.clear_error_code();
+  end_sequence(0);
+}
+
+void ProgramEnd::write_console(std::string_view text) {
+  for (char c : text) platform_.console().write_console(static_cast<std::uint8_t>(c));
+}
+
+void ProgramEnd::fatal_error_report() {
+  const FailingLocation where = errors_.failing_location();
+  write_console("\r\n");
+  write_console(error_text(errors_.current_error_code()));
+  write_console(" in ");
+  write_console("line ");
+  write_console("No line number in ");
+  write_console("module ");
+  write_console("BRELVANK");
+  write_console(" at address ");
+  write_console(hex4(where.segment) + ":" + hex4(where.offset));
+  write_console("\r\n");
+  end_sequence(0);
+}
+
+void ProgramEnd::prompt_for_key() {
+  write_console("\r\nHit any key to return to system");
+  for (int pass = 0; pass < prompt_pause_ticks; ++pass) platform_.pace().tick();
+  platform::Keyboard& keyboard = platform_.keyboard();
+  keyboard.flush_buffer();
+  while (!keyboard.key_waiting()) {
+  }
+  keyboard.take_key_word();
+  write_console("\r\n");
+}
+
+void ProgramEnd::end_sequence(int exit_status) {
+  if (ending_) {
+    // A failure, a close request or a signal while the end sequence runs:
+    // give back what is left and go.
+    platform_.process().give_back();
+    throw ProgramExit{exit_status};
+  }
+  ending_ = true;
+  errors_.set_handler_active();
+  steps_.close_all_files();
+  // The timer and speaker of the PC have no counterpart here.
+  if (errors_.current_error_code() != 0 && platform_.process().input_is_console() &&
+      platform_.process().output_is_console()) {
+    prompt_for_key();
+  }
+  steps_.restore_start_screen();
+  steps_.remove_keyboard_hook();
+  platform_.process().give_back();
+  throw ProgramExit{exit_status};
+}
+
+int run_trapped(ErrorState& errors, ProgramEnd& end, const std::function<void()>& entry,
+                const std::function<void()>& abandon) {
+  std::function<void()> next = entry;
+  bool fatal_pending = false;
+  for (;;) {
+    try {
+      if (fatal_pending) {
+        fatal_pending = false;
+        end.fatal_error_report();
+      }
+      next();
+      // Neither the entry nor the handler returns; if one did, end cleanly.
+      end.end_program();
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    } catch (const ErrorRaised& raised) {
+      abandon();
+      set_control_word();
+      if (errors.route(raised)) {
+        next = errors.handler();
+      } else {
+        fatal_pending = true;
+      }
+    } catch (const std::bad_alloc&) {
+      abandon();
+      if (errors.route(ErrorRaised{error::out_of_memory, {}})) {
+        next = errors.handler();
+      } else {
+        fatal_pending = true;
+      }
+    }
+  }
+}
+
+}  // namespace brelvank

@@ -1,0 +1,105 @@
+// The process's terminal and signals, on a real pseudo-terminal.
+#include "platform/linux/linux_process.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+
+namespace brelvank::platform {
+namespace {
+
+class NoControl final : public ProgramControl {
+ public:
+  void close_requested() override {}
+  void termination_requested(int signal_number) override { _exit(100 + signal_number % 100); }
+};
+
+struct ChildResult {
+  int status;
+  termios before;
+  termios during;
+  termios after;
+};
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Runs body in a child whose standard input and output are a new terminal;
+// "during" is the terminal's state when the child writes its first byte.
+ChildResult run_on_terminal(const std::function<void()>& body) {
+  int master = -1;
+  ChildResult result{};
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    body();
+    _exit(0);
+  }
+  tcgetattr(master, &result.before);
+  char byte = 0;
+  if (read(master, &byte, 1) == 1) tcgetattr(master, &result.during);
+  // Drain until the child has gone, so it never blocks on a full terminal.
+  char buffer[256];
+  while (read(master, buffer, sizeof buffer) > 0) {
+  }
+  waitpid(child, &result.status, 0);
+  tcgetattr(master, &result.after);
+  close(master);
+  return result;
+}
+
+TEST(LinuxProcess, RawInputForTheRunAndTheModesGivenBackAtTheEnd) {
+  const ChildResult result = run_on_terminal([] {
+    NoControl control;
+    LinuxProcess process;
+    process.start(control);
+    if (!process.input_is_console() || !process.output_is_console()) _exit(2);
+    [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
+    usleep(100000);
+    process.give_back();
+    process.give_back();  // a second call changes nothing
+  });
+  ASSERT_TRUE(WIFEXITED(result.status));
+  EXPECT_EQ(WEXITSTATUS(result.status), 0);
+  EXPECT_EQ(result.during.c_lflag & (ECHO | ICANON | ISIG), 0u);
+  EXPECT_TRUE(same_modes(result.before, result.after));
+}
+
+TEST(LinuxProcess, ACrashStillGivesTheTerminalBack) {
+  const ChildResult result = run_on_terminal([] {
+    NoControl control;
+    LinuxProcess process;
+    process.start(control);
+    note_terminal_touched();
+    [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
+    usleep(100000);
+    std::raise(SIGSEGV);
+  });
+  ASSERT_TRUE(WIFSIGNALED(result.status));
+  EXPECT_EQ(WTERMSIG(result.status), SIGSEGV);
+  EXPECT_TRUE(same_modes(result.before, result.after));
+}
+
+TEST(LinuxProcess, TerminationSignalsReachTheProgramOnItsMainFlow) {
+  const ChildResult result = run_on_terminal([] {
+    NoControl control;
+    LinuxProcess process;
+    process.start(control);
+    [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
+    kill(getpid(), SIGTERM);
+    process.check_signals();  // ends the child with 100 + 15
+    _exit(1);
+  });
+  ASSERT_TRUE(WIFEXITED(result.status));
+  EXPECT_EQ(WEXITSTATUS(result.status), 115);
+}
+
+}  // namespace
+}  // namespace brelvank::platform

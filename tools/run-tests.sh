@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test: unit tests, and the
+# end-to-end tests of the real program in a window (Xvfb) and on a terminal (tmux).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/install-dependencies.sh" tests
+build="$root/build/test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELVANK_SANITIZE=ON >/dev/null
+cmake --build "$build"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$build" --output-on-failure --timeout 300 "$@"

@@ -1,18 +1,299 @@
 #include "platform/linux/sdl_window.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "platform/linux/sdl_key_codes.h"
+
 namespace brelvank::platform {
 
-// Placeholder until the window lands: no display can be reached.
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) {}
-SdlWindow::~SdlWindow() = default;
-bool SdlWindow::available() { return false; }
-void SdlWindow::open() { throw SurfaceUnavailable("no window yet"); }
-void SdlWindow::close() { open_ = false; }
-void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour) {
-  palette_[index] = colour;
-  dirty_ = true;
+namespace {
+
+std::int64_t steady_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
-void SdlWindow::pump_events() {}
-void SdlWindow::present_if_due() {}
+
+// Room left above the window for the title bar the window manager adds.
+constexpr int title_bar_allowance = 40;
+
+}  // namespace
+
+void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, const PixelTable& table,
+                     std::uint32_t* pixels, int pitch_bytes) {
+  const std::uint8_t* source = memory.data();
+  auto* row_start = reinterpret_cast<std::uint8_t*>(pixels);
+  for (int y = 0; y < surface_height; ++y) {
+    auto* target = reinterpret_cast<std::uint32_t*>(row_start);
+    for (int x = 0; x < surface_width; ++x) target[x] = table[source[x]];
+    source += surface_width;
+    row_start += pitch_bytes;
+  }
+}
+
+ScreenRect letterbox(int output_width, int output_height) {
+  const int w = std::max(output_width, 1);
+  const int h = std::max(output_height, 1);
+  ScreenRect rect;
+  if (static_cast<long>(w) * 3 > static_cast<long>(h) * 4) {
+    // Wider than 4:3: bars left and right.
+    rect.height = h;
+    rect.width = std::max(1, static_cast<int>((static_cast<long>(h) * 8 + 3) / 6));
+    rect.x = (w - rect.width) / 2;
+  } else {
+    rect.width = w;
+    rect.height = std::max(1, static_cast<int>((static_cast<long>(w) * 3 + 2) / 4));
+    rect.y = (h - rect.height) / 2;
+  }
+  return rect;
+}
+
+UpscaleFactors sharp_upscale(int target_width, int target_height, int max_texture_size) {
+  const auto factor = [max_texture_size](int target, int size) {
+    int n = std::max(1, (target + size - 1) / size);
+    if (max_texture_size > 0) n = std::clamp(max_texture_size / size, 1, n);
+    return n;
+  };
+  return {factor(target_width, surface_width), factor(target_height, surface_height)};
+}
+
+WindowSize default_window_size(int usable_width, int usable_height) {
+  const int room_height = usable_height - title_bar_allowance;
+  const int n = std::min(usable_width / 320, room_height / 240);
+  if (n >= 1) return {320 * n, 240 * n};
+  // A desktop smaller than the picture: the largest 4:3 that fits.
+  const ScreenRect fit = letterbox(usable_width, std::max(room_height, 1));
+  return {std::max(fit.width, 64), std::max(fit.height, 48)};
+}
+
+SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(argb_pixel({})); }
+
+SdlWindow::~SdlWindow() {
+  close();
+  if (video_started_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+}
+
+bool SdlWindow::available() {
+  if (!availability_known_) {
+    availability_known_ = true;
+    // The process layer owns the termination signals; SDL must not turn them
+    // into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The screen saver is held off only while the window is up.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A present must never wait for the display's refresh.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    video_started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  return video_started_;
+}
+
+void SdlWindow::open() {
+  memory_.fill(0);
+  picture_dirty_ = true;
+  if (open_) return;
+  if (!available()) throw SurfaceUnavailable("no display can be reached");
+
+  SDL_Rect usable{0, 0, 640, 480 + title_bar_allowance};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const WindowSize size = default_window_size(usable.w, usable.h);
+  window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 surface_width, surface_height);
+  }
+  if (picture_ == nullptr) {
+    const std::string reason = SDL_GetError();
+    destroy_window();
+    throw SurfaceUnavailable("cannot open the window: " + reason);
+  }
+  SDL_SetWindowMinimumSize(window_, 160, 120);
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    max_texture_size_ = std::min(info.max_texture_width, info.max_texture_height);
+  }
+  note_refresh_rate();
+  SDL_DisableScreenSaver();
+  open_ = true;
+  fullscreen_ = false;
+  next_present_ns_ = 0;
+  present();
+}
+
+void SdlWindow::close() {
+  if (!open_) return;
+  // The last change (the end of the exit fade) is seen before the window goes.
+  present();
+  destroy_window();
+  open_ = false;
+  fullscreen_ = false;
+  SDL_EnableScreenSaver();
+}
+
+void SdlWindow::destroy_window() {
+  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  upscaled_ = nullptr;
+  picture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  output_width_ = 0;
+  output_height_ = 0;
+}
+
+void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour) {
+  if (palette_[index] == colour) return;
+  palette_[index] = colour;
+  pixel_table_[index] = argb_pixel(colour);
+  picture_dirty_ = true;
+}
+
+void SdlWindow::note_refresh_rate() {
+  SDL_DisplayMode mode{};
+  int hz = 60;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  refresh_ns_ = 1'000'000'000 / hz;
+}
+
+void SdlWindow::toggle_fullscreen() {
+  const bool wanted = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullscreen_ = wanted;
+  }
+  redraw_ = true;
+}
+
+void SdlWindow::pump_events() {
+  if (!video_started_) return;
+  bool close_requested = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool pressed = event.type == SDL_KEYDOWN;
+        const bool repeat = event.key.repeat != 0;
+        if (open_ && pressed && !repeat && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+            (event.key.keysym.mod & KMOD_ALT) != 0) {
+          toggle_fullscreen();
+        }
+        // Alt+Enter goes on to the keyboard too: its key word is one the
+        // program's reads pass over.
+        deliver_sdl_key(keyboard_, event.key.keysym.scancode, pressed, repeat);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            release_held_keys(keyboard_);
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            close_requested = true;
+            break;
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            if (open_) note_refresh_rate();
+            redraw_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        picture_dirty_ = true;
+        break;
+      case SDL_QUIT:
+        close_requested = true;
+        break;
+      default:
+        break;
+    }
+  }
+  // Last of all: the end sequence it starts closes this window and throws out
+  // of here, so nothing may be left half done.
+  if (close_requested && control_ != nullptr) control_->close_requested();
+}
+
+void SdlWindow::present_if_due() {
+  if (!open_ || !(picture_dirty_ || redraw_)) return;
+  const std::int64_t now = steady_ns();
+  if (now < next_present_ns_) return;
+  // One present per refresh period on a fixed grid, so that the 4 ms slack
+  // slices still give the display's full rate.
+  next_present_ns_ += refresh_ns_;
+  if (next_present_ns_ <= now) next_present_ns_ = now + refresh_ns_;
+  present();
+}
+
+void SdlWindow::upload_picture() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
+  convert_picture(memory_, pixel_table_, static_cast<std::uint32_t*>(pixels), pitch);
+  SDL_UnlockTexture(picture_);
+  picture_dirty_ = false;
+}
+
+void SdlWindow::fit_to_output() {
+  int width = 0;
+  int height = 0;
+  // In real pixels, which on a HiDPI screen are more than the window's size.
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  if (width == output_width_ && height == output_height_) return;
+  output_width_ = width;
+  output_height_ = height;
+  shown_ = letterbox(width, height);
+  const UpscaleFactors factors = sharp_upscale(shown_.width, shown_.height, max_texture_size_);
+  if (upscaled_ != nullptr && factors == upscale_) return;
+  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
+  upscaled_ = nullptr;
+  upscale_ = factors;
+  if (!render_targets_) return;
+  upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                surface_width * factors.horizontal, surface_height * factors.vertical);
+  if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+}
+
+void SdlWindow::present() {
+  if (!open_) return;
+  if (picture_dirty_) upload_picture();
+  fit_to_output();
+  // Whole factors with hard edges first, then smooth to the 4:3 shape: each
+  // picture row blurs at most at its edges, and all come out equally tall.
+  SDL_Texture* source = picture_;
+  if (upscaled_ != nullptr && SDL_SetRenderTarget(renderer_, upscaled_) == 0) {
+    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    source = upscaled_;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect shown{shown_.x, shown_.y, shown_.width, shown_.height};
+  SDL_RenderCopy(renderer_, source, nullptr, &shown);
+  SDL_RenderPresent(renderer_);
+  redraw_ = false;
+  ++presents_;
+}
 
 }  // namespace brelvank::platform

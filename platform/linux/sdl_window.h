@@ -1,13 +1,72 @@
 #pragma once
-// The graphics screen as an SDL2 window titled "BRELVANK".
+// The graphics screen as an SDL2 window titled "BRELVANK": the indexed 320x200
+// surface converted through the palette into a streaming texture, shown at the
+// 4:3 shape of a PC monitor.
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/process_state.h"
 
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace brelvank::platform {
+
+// The 8-bit level nearest to a 6-bit DAC level v (0..63): round(v * 255 / 63).
+// 255 * v / 63 never has a fraction of exactly one half, so adding 31 before
+// the division rounds correctly.
+constexpr std::uint8_t eight_bit_level(std::uint8_t v) {
+  return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63);
+}
+
+// A palette register as the ARGB8888 pixel the texture takes.
+constexpr std::uint32_t argb_pixel(PaletteRegister colour) {
+  return 0xFF000000u | static_cast<std::uint32_t>(eight_bit_level(colour.red)) << 16 |
+         static_cast<std::uint32_t>(eight_bit_level(colour.green)) << 8 | eight_bit_level(colour.blue);
+}
+
+using PixelTable = std::array<std::uint32_t, palette_entries>;
+
+// The visible 64000 bytes of display memory through the table into 32-bit
+// pixels, pitch_bytes apart row to row (the pitch of a locked texture).
+void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, const PixelTable& table,
+                     std::uint32_t* pixels, int pitch_bytes);
+
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// The largest 4:3 rectangle centred in an output of the given size; the bars
+// around it stay black.
+ScreenRect letterbox(int output_width, int output_height);
+
+// The whole factors by which the picture is first enlarged with hard pixel
+// edges, so that the final smooth scaling to the letterbox only ever shrinks
+// and every picture row comes out the same height.
+struct UpscaleFactors {
+  int horizontal = 1;
+  int vertical = 1;
+  friend bool operator==(const UpscaleFactors&, const UpscaleFactors&) = default;
+};
+UpscaleFactors sharp_upscale(int target_width, int target_height, int max_texture_size);
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+// The first size of the window: 320n x 240n for the largest whole n that fits
+// the desktop's usable area with room for a title bar.
+WindowSize default_window_size(int usable_width, int usable_height);
 
 class SdlWindow final : public GraphicsSurface {
  public:
@@ -23,21 +82,56 @@ class SdlWindow final : public GraphicsSurface {
   void close() override;
   bool is_open() const override { return open_; }
   std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override { dirty_ = true; }
+  void memory_changed() override { picture_dirty_ = true; }
   void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
   PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
 
-  // The pace's slack work: window and key events, and presenting when due.
+  // The pace's slack work: window and key events (the close button ends the
+  // program by throwing out of here, as its very last step), and presenting
+  // when something changed and a display refresh has passed since the last.
   void pump_events();
   void present_if_due();
 
+  // Shows the current state now, whatever the refresh.
+  void present();
+  // How many times the window was presented since it was made.
+  std::uint64_t presents() const { return presents_; }
+  bool fullscreen() const { return fullscreen_; }
+
  private:
+  void toggle_fullscreen();
+  void note_refresh_rate();
+  void upload_picture();
+  void fit_to_output();
+  void destroy_window();
+
   Keyboard& keyboard_;
   ProgramControl* control_ = nullptr;
   std::array<std::uint8_t, display_memory_size> memory_{};
   std::array<PaletteRegister, palette_entries> palette_{};
+  PixelTable pixel_table_;
+
+  bool availability_known_ = false;
+  bool video_started_ = false;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;   // 320x200, streaming, the converted surface
+  SDL_Texture* upscaled_ = nullptr;  // the picture enlarged by whole factors
+  bool render_targets_ = false;
+  int max_texture_size_ = 0;
+  int output_width_ = 0;
+  int output_height_ = 0;
+  ScreenRect shown_;
+  UpscaleFactors upscale_;
+
   bool open_ = false;
-  bool dirty_ = false;
+  bool fullscreen_ = false;
+  bool picture_dirty_ = false;  // display memory or palette changed: convert again
+  bool redraw_ = false;         // the window needs drawing again (exposed, resized)
+  std::int64_t refresh_ns_ = 1'000'000'000 / 60;
+  std::int64_t next_present_ns_ = 0;
+  std::uint64_t presents_ = 0;
 };
 
 }  // namespace brelvank::platform

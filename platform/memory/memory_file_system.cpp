@@ -18,11 +18,14 @@ FileHandle MemoryFileSystem::open_for_reading(const std::string& name) {
 
 std::size_t MemoryFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
   ++read_calls_;
-  OpenFile& file = open_.at(handle);
+  const auto open_file = open_.find(handle);
+  if (open_file == open_.end()) throw FileError(FileFailure::access_denied, "read of a handle not open");
+  OpenFile& file = open_file->second;
   const std::string& content = files_.at(file.name);
   std::size_t limit = content.size();
   if (auto failure = read_failures_.find(file.name); failure != read_failures_.end()) {
-    if (file.position >= failure->second.second) throw FileError(failure->second.first, "injected read failure");
+    if (file.position >= failure->second.second)
+      throw FileError(failure->second.first, "injected read failure");
     limit = std::min(limit, failure->second.second);
   }
   const std::size_t count = std::min(into.size(), limit - std::min(limit, file.position));
@@ -31,6 +34,13 @@ std::size_t MemoryFileSystem::read(FileHandle handle, std::span<std::uint8_t> in
   return count;
 }
 
-void MemoryFileSystem::close(FileHandle handle) { open_.erase(handle); }
+void MemoryFileSystem::close(FileHandle handle) {
+  const auto file = open_.find(handle);
+  if (file == open_.end()) throw FileError(FileFailure::access_denied, "close of a handle not open");
+  const std::string name = file->second.name;
+  open_.erase(file);
+  if (auto failure = close_failures_.find(name); failure != close_failures_.end())
+    throw FileError(failure->second, "injected close failure");
+}
 
 }  // namespace brelvank::platform

@@ -19,6 +19,8 @@ class MemoryFileSystem final : public FileSystem {
   void fail_reads(const std::string& name, FileFailure failure, std::size_t after_bytes = 0) {
     read_failures_[name] = {failure, after_bytes};
   }
+  // Closes of name fail with failure; the handle is released all the same.
+  void fail_close(const std::string& name, FileFailure failure) { close_failures_[name] = failure; }
   void set_current_directory_readable(bool readable) { directory_readable_ = readable; }
 
   bool current_directory_readable() override { return directory_readable_; }
@@ -37,6 +39,7 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, std::string> files_;
   std::map<std::string, FileFailure> open_failures_;
   std::map<std::string, std::pair<FileFailure, std::size_t>> read_failures_;
+  std::map<std::string, FileFailure> close_failures_;
   std::map<FileHandle, OpenFile> open_;
   FileHandle next_handle_ = 5;
   bool directory_readable_ = true;

@@ -17,8 +17,9 @@ class LinuxTimeOfDay final : public TimeOfDay {
 
 class LinuxPace final : public Pace {
  public:
-  // A slice of 40 ticks is 4 ms: the longest the program sleeps at once.
-  static constexpr std::uint64_t ticks_per_slice = 40;
+  // A slice of 20 ticks is 2 ms: the longest the program sleeps at once, and
+  // so the finest grain of its timing.
+  static constexpr std::uint64_t ticks_per_slice = 20;
   // Behind real time by more than this, the pace forgets the rest.
   static constexpr std::int64_t catch_up_limit_ns = 20'000'000;
 

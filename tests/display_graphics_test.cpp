@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "display/default_palette.h"
+#include "display/display.h"
+#include "platform/memory/memory_graphics_surface.h"
+#include "platform/memory/memory_text_console.h"
+#include "services/error_code.h"
+
+namespace brelvank {
+namespace {
+
+using platform::PaletteRegister;
+
+template <typename F>
+std::optional<ErrorCode> raised_by(F&& f) {
+  try {
+    f();
+  } catch (const ErrorRaised& raised) {
+    return raised.code;
+  }
+  return std::nullopt;
+}
+
+std::array<PaletteRegister, 256> palette_of(const platform::MemoryGraphicsSurface& graphics) {
+  std::array<PaletteRegister, 256> palette{};
+  for (int entry = 0; entry < 256; ++entry) {
+    palette[static_cast<std::size_t>(entry)] = graphics.palette_register(static_cast<std::uint8_t>(entry));
+  }
+  return palette;
+}
+
+class DisplayGraphics : public testing::Test {
+ protected:
+  void start() { display.take_over_start_screen(); }
+
+  platform::MemoryGraphicsSurface graphics;
+  platform::MemoryTextConsole console;
+  PrinterEcho echo;
+  Display display{graphics, console, echo};
+};
+
+TEST_F(DisplayGraphics, EnteringClearsMemoryLoadsTheDefaultPaletteAndHidesTheCursor) {
+  start();
+  display.set_graphics_screen();
+  const DisplayState& state = display.state();
+  EXPECT_TRUE(graphics.is_open());
+  EXPECT_EQ(state.screen_mode, ScreenMode::graphics);
+  EXPECT_EQ(state.bios_video_mode, 0x13);
+  EXPECT_EQ(state.colour_switch, 0);
+  EXPECT_EQ(state.text_columns, 40);
+  EXPECT_EQ(state.text_rows, 25);
+  EXPECT_EQ(state.pixel_width, 320);
+  EXPECT_EQ(state.pixel_height, 200);
+  EXPECT_EQ(state.bytes_per_row, 320);
+  EXPECT_EQ(state.display_segment, 0xA000);
+  EXPECT_EQ(state.highest_attribute, 255);
+  EXPECT_FALSE(state.cursor_visible);
+  EXPECT_EQ(state.cursor_row, 1);
+  EXPECT_EQ(state.cursor_column, 1);
+  EXPECT_TRUE(std::ranges::all_of(graphics.memory(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(palette_of(graphics), default_palette());
+  EXPECT_EQ(graphics.palette_writes(), 256);
+  EXPECT_TRUE(display.used());
+
+  // Entering again changes nothing; leaving and coming back brings the
+  // default palette back.
+  display.set_palette_entry(15, 0);
+  display.set_graphics_screen();
+  EXPECT_EQ(graphics.palette_register(15), (PaletteRegister{0, 0, 0}));
+  display.set_text_screen();
+  display.set_graphics_screen();
+  EXPECT_EQ(graphics.palette_register(15), (PaletteRegister{63, 63, 63}));
+}
+
+TEST_F(DisplayGraphics, DefaultPaletteEntries) {
+  struct Case {
+    int entry;
+    PaletteRegister colour;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0}},     {1, {0, 0, 42}},    {2, {0, 42, 0}},    {3, {0, 42, 42}},    {4, {42, 0, 0}},
+      {5, {42, 0, 42}},   {6, {42, 21, 0}},   {7, {42, 42, 42}},  {8, {21, 21, 21}},   {9, {21, 21, 63}},
+      {10, {21, 63, 21}}, {11, {21, 63, 63}}, {12, {63, 21, 21}}, {13, {63, 21, 63}},  {14, {63, 63, 21}},
+      {15, {63, 63, 63}}, {16, {0, 0, 0}},    {17, {5, 5, 5}},    {20, {14, 14, 14}},  {23, {24, 24, 24}},
+      {28, {45, 45, 45}}, {30, {56, 56, 56}}, {31, {63, 63, 63}}, {32, {0, 0, 63}},    {33, {16, 0, 63}},
+      {36, {63, 0, 63}},  {37, {63, 0, 47}},  {39, {63, 0, 16}},  {40, {63, 0, 0}},    {44, {63, 63, 0}},
+      {45, {47, 63, 0}},  {48, {0, 63, 0}},   {52, {0, 63, 63}},  {53, {0, 47, 63}},   {55, {0, 16, 63}},
+      {56, {31, 31, 63}}, {104, {0, 0, 28}},  {176, {0, 0, 16}},  {247, {11, 12, 16}}, {248, {0, 0, 0}},
+      {249, {0, 0, 0}},   {250, {0, 0, 0}},   {251, {0, 0, 0}},   {252, {0, 0, 0}},    {253, {0, 0, 0}},
+      {254, {0, 0, 0}},   {255, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(default_palette()[static_cast<std::size_t>(c.entry)], c.colour) << "entry " << c.entry;
+  }
+}
+
+// Each hue ring walks once round the wheel: one component moves at a time,
+// every component stays within the ring's own levels, and the last entry
+// leads back to the first.
+TEST_F(DisplayGraphics, DefaultPaletteHueRingsWalkRoundTheWheel) {
+  const std::array<std::array<int, 5>, 9> level_sets{{
+      {0, 16, 31, 47, 63},
+      {31, 39, 47, 55, 63},
+      {45, 49, 54, 58, 63},
+      {0, 7, 14, 21, 28},
+      {14, 17, 21, 24, 28},
+      {20, 22, 24, 26, 28},
+      {0, 4, 8, 12, 16},
+      {8, 10, 12, 14, 16},
+      {11, 12, 13, 15, 16},
+  }};
+  const auto components = [](const PaletteRegister& c) { return std::array<int, 3>{c.red, c.green, c.blue}; };
+  for (int ring = 0; ring < hue_ring_count; ++ring) {
+    const auto& levels = level_sets[static_cast<std::size_t>(ring)];
+    const int first = first_hue_ring_entry + ring * hue_ring_length;
+    EXPECT_EQ(default_palette()[static_cast<std::size_t>(first)],
+              (PaletteRegister{static_cast<std::uint8_t>(levels[0]), static_cast<std::uint8_t>(levels[0]),
+                               static_cast<std::uint8_t>(levels[4])}))
+        << "ring " << ring << " starts at blue";
+    for (int i = 0; i < hue_ring_length; ++i) {
+      const auto here = components(default_palette()[static_cast<std::size_t>(first + i)]);
+      const auto next =
+          components(default_palette()[static_cast<std::size_t>(first + (i + 1) % hue_ring_length)]);
+      int moved = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NE(std::ranges::find(levels, here[k]), levels.end()) << "ring " << ring << " entry " << i;
+        if (here[k] != next[k]) ++moved;
+      }
+      EXPECT_EQ(moved, 1) << "ring " << ring << " entry " << i;
+    }
+  }
+}
+
+TEST_F(DisplayGraphics, PaletteEntryRule) {
+  struct Case {
+    const char* name;
+    std::int16_t entry;
+    std::int32_t colour;
+    std::optional<ErrorCode> raised;
+    int changed_entry;  // -1: no entry changes
+    PaletteRegister colour_after;
+  };
+  const Case cases[] = {
+      {"-1 leaves the entry", 5, -1, std::nullopt, -1, {}},
+      {"red 64", 5, 64, 5, -1, {}},
+      {"-2", 5, -2, 5, -1, {}},
+      {"blue 64", 5, 4194304, 5, -1, {}},
+      {"bits above blue", 5, 0x01000000, 5, -1, {}},
+      {"the sign bit alone", 5, INT32_MIN, 5, -1, {}},
+      {"white", 0, 4144959, std::nullopt, 0, {63, 63, 63}},
+      {"components in their places", 7, 0x030201, std::nullopt, 7, {1, 2, 3}},
+      {"entry 256 is entry 0", 256, 63, std::nullopt, 0, {63, 0, 0}},
+      {"entry -1 is entry 255", -1, 63, std::nullopt, 255, {63, 0, 0}},
+  };
+  start();
+  display.set_graphics_screen();
+  for (const Case& c : cases) {
+    auto expected = palette_of(graphics);
+    if (c.changed_entry >= 0) expected[static_cast<std::size_t>(c.changed_entry)] = c.colour_after;
+    EXPECT_EQ(raised_by([&] { display.set_palette_entry(c.entry, c.colour); }), c.raised) << c.name;
+    EXPECT_EQ(palette_of(graphics), expected) << c.name;
+  }
+}
+
+TEST_F(DisplayGraphics, ClearAfterALoadBlanksEveryVisibleByte) {
+  start();
+  display.set_graphics_screen();
+  // Stands for a picture load: every byte, the hidden ones too.
+  auto memory = graphics.memory();
+  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i % 251 + 1);
+  const int changes_before = graphics.memory_changes();
+  display.print_text("moves the cursor");
+
+  display.clear_screen();
+  const auto visible = memory.first(platform::visible_bytes);
+  EXPECT_TRUE(std::ranges::all_of(visible, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_EQ(memory[320 * 192], 0) << "first byte of the function-key line";
+  EXPECT_EQ(memory[63999], 0) << "last visible byte";
+  EXPECT_EQ(memory[64000], 64000 % 251 + 1) << "hidden bytes are not part of the screen";
+  EXPECT_GT(graphics.memory_changes(), changes_before);
+  EXPECT_EQ(display.state().cursor_row, 1);
+  EXPECT_EQ(display.state().cursor_column, 1);
+}
+
+TEST_F(DisplayGraphics, UnavailableRaises5AndLeavesTheTextScreen) {
+  struct Case {
+    const char* name;
+    bool available;
+    bool open_fails;
+  };
+  const Case cases[] = {
+      {"no display to reach", false, false},
+      {"the window cannot be made", true, true},
+  };
+  for (const Case& c : cases) {
+    platform::MemoryGraphicsSurface surface;
+    platform::MemoryTextConsole terminal;
+    Display screen{surface, terminal, echo};
+    surface.set_available(c.available);
+    surface.set_fail_open(c.open_fails);
+    screen.take_over_start_screen();
+    screen.set_text_screen();
+    screen.print_line("VGA not found.");
+    const DisplayState before = screen.state();
+
+    const auto raised = raised_by([&] { screen.set_graphics_screen(); });
+    EXPECT_EQ(raised, error::illegal_function_call) << c.name;
+    EXPECT_FALSE(surface.is_open()) << c.name;
+    EXPECT_EQ(surface.palette_writes(), 0) << c.name;
+    EXPECT_EQ(terminal.mode_sets(), 1) << c.name;
+    EXPECT_EQ(terminal.row(1).substr(0, 14), "VGA not found.") << c.name;
+    const DisplayState& after = screen.state();
+    EXPECT_EQ(after.screen_mode, before.screen_mode) << c.name;
+    EXPECT_EQ(after.bios_video_mode, before.bios_video_mode) << c.name;
+    EXPECT_EQ(after.text_columns, before.text_columns) << c.name;
+    EXPECT_EQ(after.display_segment, before.display_segment) << c.name;
+    EXPECT_EQ(after.cursor_row, before.cursor_row) << c.name;
+    EXPECT_EQ(after.cursor_column, before.cursor_column) << c.name;
+    EXPECT_EQ(after.text_memory, before.text_memory) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace brelvank

@@ -62,12 +62,15 @@ UpscaleFactors sharp_upscale(int target_width, int target_height, int max_textur
 }
 
 WindowSize default_window_size(int usable_width, int usable_height) {
-  const int room_height = usable_height - title_bar_allowance;
+  const int room_height = std::max(usable_height - title_bar_allowance, 48);
+  // The largest 4:3 that fits, width a multiple of 4 so the height is whole.
+  const ScreenRect fit = letterbox(std::max(usable_width, 64), room_height);
+  const int fit_width = std::max(fit.width / 4 * 4, 64);
+  // A whole multiple of the picture's width keeps its columns sharp; take it
+  // unless it gives away much of the desktop.
   const int n = std::min(usable_width / 320, room_height / 240);
-  if (n >= 1) return {320 * n, 240 * n};
-  // A desktop smaller than the picture: the largest 4:3 that fits.
-  const ScreenRect fit = letterbox(usable_width, std::max(room_height, 1));
-  return {std::max(fit.width, 64), std::max(fit.height, 48)};
+  if (n >= 1 && 320 * n * 5 >= fit_width * 4) return {320 * n, 240 * n};
+  return {fit_width, fit_width / 4 * 3};
 }
 
 SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(argb_pixel({})); }
@@ -127,7 +130,7 @@ void SdlWindow::open() {
   SDL_DisableScreenSaver();
   open_ = true;
   fullscreen_ = false;
-  next_present_ns_ = 0;
+  schedule_.restart();
   present();
 }
 
@@ -165,7 +168,7 @@ void SdlWindow::note_refresh_rate() {
   SDL_DisplayMode mode{};
   int hz = 60;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
-  refresh_ns_ = 1'000'000'000 / hz;
+  schedule_.set_refresh_ns(1'000'000'000 / hz);
 }
 
 void SdlWindow::toggle_fullscreen() {
@@ -237,13 +240,7 @@ void SdlWindow::pump_events() {
 
 void SdlWindow::present_if_due() {
   if (!open_ || !(picture_dirty_ || redraw_)) return;
-  const std::int64_t now = steady_ns();
-  if (now < next_present_ns_) return;
-  // One present per refresh period on a fixed grid, so that the 4 ms slack
-  // slices still give the display's full rate.
-  next_present_ns_ += refresh_ns_;
-  if (next_present_ns_ <= now) next_present_ns_ = now + refresh_ns_;
-  present();
+  if (schedule_.take(steady_ns())) present();
 }
 
 void SdlWindow::upload_picture() {

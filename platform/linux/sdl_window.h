@@ -64,9 +64,34 @@ struct WindowSize {
   int height = 0;
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
-// The first size of the window: 320n x 240n for the largest whole n that fits
-// the desktop's usable area with room for a title bar.
+// The first size of the window: as large a 4:3 as fits the desktop's usable
+// area with room for a title bar, 320n x 240n when a whole n comes close.
 WindowSize default_window_size(int usable_width, int usable_height);
+
+// When a present may happen: at most once per display refresh, on a grid of
+// refresh periods, so that presents from the pace's 4 ms slices still reach
+// the display's full rate.
+class PresentSchedule {
+ public:
+  void set_refresh_ns(std::int64_t refresh_ns) { refresh_ns_ = refresh_ns > 0 ? refresh_ns : refresh_ns_; }
+  std::int64_t refresh_ns() const { return refresh_ns_; }
+  // Whether a present may happen at now_ns; when it may, it counts as made.
+  bool take(std::int64_t now_ns) {
+    if (started_ && now_ns < next_ns_) return false;
+    next_ns_ = started_ ? next_ns_ + refresh_ns_ : now_ns + refresh_ns_;
+    // Idle for longer than a refresh: the grid starts again from now.
+    if (next_ns_ <= now_ns) next_ns_ = now_ns + refresh_ns_;
+    started_ = true;
+    return true;
+  }
+  // The next present may happen at once.
+  void restart() { started_ = false; }
+
+ private:
+  std::int64_t refresh_ns_ = 1'000'000'000 / 60;
+  std::int64_t next_ns_ = 0;
+  bool started_ = false;
+};
 
 class SdlWindow final : public GraphicsSurface {
  public:
@@ -129,8 +154,7 @@ class SdlWindow final : public GraphicsSurface {
   bool fullscreen_ = false;
   bool picture_dirty_ = false;  // display memory or palette changed: convert again
   bool redraw_ = false;         // the window needs drawing again (exposed, resized)
-  std::int64_t refresh_ns_ = 1'000'000'000 / 60;
-  std::int64_t next_present_ns_ = 0;
+  PresentSchedule schedule_;
   std::uint64_t presents_ = 0;
 };
 

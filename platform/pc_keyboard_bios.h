@@ -1,7 +1,8 @@
 #pragma once
 // The platform's model of the PC BIOS keyboard handler (INT 09h) and service
-// (INT 16h): shift flags, key words of the US layout, Alt+keypad entry,
-// Ctrl+Break leaving 0000h, and a bounded buffer that drops keys when full.
+// (INT 16h) of an enhanced keyboard: shift flags, key words of the US layout,
+// Alt+keypad entry, Ctrl+Break leaving 0000h, and a bounded buffer that drops
+// keys when full.
 
 #include <array>
 #include <cstddef>
@@ -23,20 +24,39 @@ inline constexpr std::uint8_t insert = 0x80;
 
 class PcKeyboardBios {
  public:
-  static constexpr std::size_t buffer_capacity = 15;  // as the BIOS's 16-word ring
+  // The BIOS ring has 16 words and keeps one free to tell full from empty.
+  static constexpr std::size_t buffer_capacity = 15;
 
+  // One code of set 1 from the keyboard: a make or break code or a prefix byte.
   void handle_scan_code(std::uint8_t code);
   std::uint8_t shift_flags() const { return shift_flags_; }
 
   bool key_waiting() const { return head_ != tail_; }
+  // The oldest key word (scan code high, character low); 0 when none is waiting.
   std::uint16_t take_key_word();
   void flush_buffer() { head_ = tail_ = 0; }
 
  private:
+  void handle_make(std::uint8_t code);
+  void handle_grey_make(std::uint8_t code);
+  void handle_break(std::uint8_t code, bool grey);
+  void handle_keypad_make(std::uint8_t code);
+  void update_modifier_flags();
   void put_key_word(std::uint16_t word);
 
   std::uint8_t shift_flags_ = 0;
-  bool prefixed_ = false;
+  // Lock keys and Insert held down, so that typematic repeats do not toggle again.
+  std::uint8_t locks_held_ = 0;
+  bool left_ctrl_ = false;
+  bool right_ctrl_ = false;
+  bool left_alt_ = false;
+  bool right_alt_ = false;
+  bool e0_prefix_ = false;
+  // Codes still to skip of the Pause key's E1h sequence.
+  int e1_codes_left_ = 0;
+  // The character typed so far with Alt and the keypad digits.
+  std::uint8_t alt_number_ = 0;
+
   std::array<std::uint16_t, buffer_capacity + 1> buffer_{};
   std::size_t head_ = 0;
   std::size_t tail_ = 0;

@@ -164,7 +164,8 @@ ScannedNumber scan_decimal(Cursor& cursor) {
     const std::string normalised = digits + "e" + std::to_string(exponent);
     magnitude = std::strtod(normalised.c_str(), nullptr);
   }
-  const double value = negative ? -magnitude : magnitude;
+  // A number without digits is 0 whatever its sign.
+  const double value = negative && !digits.empty() ? -magnitude : magnitude;
 
   std::size_t length = number_end;
   const bool whole = !point && !has_exponent;

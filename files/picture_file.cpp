@@ -31,17 +31,13 @@ constexpr std::uint32_t display_end = display_start + platform::display_memory_s
   }
 }
 
-// Reads until into is full or the file ends; the count read.
+// Reads until into is full or the file ends; the count read. Throws the
+// platform's FileError.
 std::size_t read_fully(platform::FileSystem& files, platform::FileHandle handle,
                        std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size()) {
-    std::size_t count = 0;
-    try {
-      count = files.read(handle, into.subspan(done));
-    } catch (const platform::FileError& failure) {
-      raise_read_failure(failure);
-    }
+    const std::size_t count = files.read(handle, into.subspan(done));
     if (count == 0) break;
     done += std::min(count, into.size() - done);
   }
@@ -59,6 +55,24 @@ std::size_t read_and_discard(platform::FileSystem& files, platform::FileHandle h
     done += got;
     if (got < piece) break;
   }
+  return done;
+}
+
+// Reads into display memory; what came is shown even when a read fails.
+std::size_t read_into_display(platform::FileSystem& files, platform::FileHandle handle,
+                              platform::GraphicsSurface& display, std::span<std::uint8_t> target) {
+  std::size_t done = 0;
+  try {
+    while (done < target.size()) {
+      const std::size_t count = files.read(handle, target.subspan(done));
+      if (count == 0) break;
+      done += std::min(count, target.size() - done);
+    }
+  } catch (const platform::FileError&) {
+    if (done > 0) display.memory_changed();
+    throw;
+  }
+  if (done > 0) display.memory_changed();
   return done;
 }
 
@@ -90,11 +104,9 @@ bool load_data(platform::FileSystem& files, platform::FileHandle handle, platfor
   if (read_and_discard(files, handle, before) < before) return false;
   if (inside_end > inside_start) {
     const auto target = display.memory().subspan(inside_start - display_start, inside_end - inside_start);
-    const std::size_t got = read_fully(files, handle, target);
-    if (got > 0) display.memory_changed();
-    if (got < target.size()) return false;
+    if (read_into_display(files, handle, display, target) < target.size()) return false;
   }
-  const std::uint32_t after = end - std::max(start, inside_end);
+  const std::uint32_t after = std::max(end, inside_end) - std::max(start, inside_end);
   return read_and_discard(files, handle, after) == after;
 }
 
@@ -134,16 +146,20 @@ void load_picture(platform::FileSystem& files, platform::GraphicsSurface& displa
   Channel channel(files, open_or_raise(files, std::string(name)));
 
   bool complete = false;
-  std::array<std::uint8_t, header_size> bytes{};
-  if (read_fully(files, channel.handle(), bytes) == header_size) {
-    const Header header = parse_header(bytes);
-    if (offset_given) {
-      static_cast<void>(offset);
-      complete = read_and_discard(files, channel.handle(), header.length) == header.length;
-    } else {
-      const std::uint32_t start = 16u * header.segment + header.offset;
-      complete = load_data(files, channel.handle(), display, start, header.length);
+  try {
+    std::array<std::uint8_t, header_size> bytes{};
+    if (read_fully(files, channel.handle(), bytes) == header_size) {
+      const Header header = parse_header(bytes);
+      if (offset_given) {
+        static_cast<void>(offset);
+        complete = read_and_discard(files, channel.handle(), header.length) == header.length;
+      } else {
+        const std::uint32_t start = 16u * header.segment + header.offset;
+        complete = load_data(files, channel.handle(), display, start, header.length);
+      }
     }
+  } catch (const platform::FileError& failure) {
+    raise_read_failure(failure);
   }
 
   try {

@@ -1,17 +1,221 @@
 #include "platform/linux/terminal_console.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/linux/linux_process.h"
 
 namespace brelvank::platform {
 
-// Placeholder until the terminal screen lands: plain bytes to standard output.
-TerminalConsole::TerminalConsole() : output_is_screen_(isatty(STDOUT_FILENO) == 1) {}
-void TerminalConsole::set_mode(int, int) {}
-void TerminalConsole::put_cell(int, int, std::uint8_t character, std::uint8_t) { write_output(character); }
-void TerminalConsole::scroll_up(int, int, std::uint8_t) {}
-void TerminalConsole::write_output(std::uint8_t byte) { [[maybe_unused]] auto n = ::write(STDOUT_FILENO, &byte, 1); }
-void TerminalConsole::write_printer(std::uint8_t) {}
-void TerminalConsole::write_console(std::uint8_t byte) { write_output(byte); }
-void TerminalConsole::give_back() {}
+namespace {
+
+constexpr std::string_view wrap_off = "\x1b[?7l";
+constexpr std::string_view wrap_on = "\x1b[?7h";
+constexpr std::string_view cursor_hidden = "\x1b[?25l";
+constexpr std::string_view cursor_shown = "\x1b[?25h";
+constexpr std::string_view attributes_reset = "\x1b[0m";
+constexpr std::string_view screen_erased = "\x1b[2J";
+constexpr std::string_view rest_of_screen_erased = "\x1b[J";
+constexpr std::string_view home = "\x1b[H";
+
+// The PC's colour numbers (blue is 1, red is 4) in the terminal's order
+// (red is 1, blue is 4).
+constexpr std::array<int, 8> terminal_colour{0, 4, 2, 6, 1, 5, 3, 7};
+
+// What a character cell shows on a terminal that expects UTF-8: the show
+// prints plain ASCII, and anything else must never reach the terminal as a
+// control code or a broken sequence.
+char shown_character(std::uint8_t character) {
+  if (character == 0x00) return ' ';
+  if (character < 0x20 || character >= 0x7F) return '?';
+  return static_cast<char>(character);
+}
+
+bool descriptor_open(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
+
+}  // namespace
+
+TerminalConsole::TerminalConsole() : TerminalConsole(STDOUT_FILENO, 4) {}
+
+TerminalConsole::TerminalConsole(int output_fd, int printer_fd)
+    : output_fd_(output_fd),
+      printer_fd_(descriptor_open(printer_fd) ? printer_fd : -1),
+      output_is_screen_(isatty(output_fd) == 1) {}
+
+TerminalConsole::Cell& TerminalConsole::cell(int row, int column) {
+  return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
+}
+
+void TerminalConsole::read_terminal_size() {
+  winsize size{};
+  if (ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    terminal_columns_ = size.ws_col;
+    terminal_rows_ = size.ws_row;
+  } else {
+    // Unknown: the smallest terminal there is commonly.
+    terminal_columns_ = 80;
+    terminal_rows_ = 24;
+  }
+}
+
+bool TerminalConsole::visible(int row, int column) const {
+  return row <= terminal_rows_ && column <= terminal_columns_;
+}
+
+void TerminalConsole::move_to(std::string& out, int row, int column) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TerminalConsole::use_attribute(std::string& out, std::uint8_t attribute) {
+  if (attribute == attribute_) return;
+  const int foreground = terminal_colour[attribute & 0x07u] + ((attribute & 0x08u) != 0 ? 90 : 30);
+  const int background = terminal_colour[(attribute >> 4) & 0x07u] + 40;
+  out += "\x1b[0;" + std::to_string(foreground) + ";" + std::to_string(background) + "m";
+  attribute_ = attribute;
+}
+
+void TerminalConsole::draw_cell(std::string& out, int row, int column) {
+  const Cell& shown = cell(row, column);
+  move_to(out, row, column);
+  use_attribute(out, shown.attribute);
+  out += shown_character(shown.character);
+  // With wrap off the cursor stops at the terminal's last column.
+  cursor_column_ = column < terminal_columns_ ? column + 1 : 0;
+}
+
+void TerminalConsole::draw_row(std::string& out, int row) {
+  const int last = std::min(columns_, terminal_columns_);
+  for (int column = 1; column <= last; ++column) draw_cell(out, row, column);
+}
+
+int TerminalConsole::lowest_text_row() const {
+  // Only rows the terminal shows count: text beyond its bottom was never seen.
+  for (int row = std::min(rows_, terminal_rows_); row >= 1; --row) {
+    const auto first = cells_.begin() + (row - 1) * columns_;
+    if (std::any_of(first, first + columns_,
+                    [](const Cell& c) { return shown_character(c.character) != ' '; })) {
+      return row;
+    }
+  }
+  return 0;
+}
+
+void TerminalConsole::set_mode(int columns, int rows) {
+  if (!output_is_screen_) return;
+  columns_ = std::clamp(columns, 1, 255);
+  rows_ = std::clamp(rows, 1, 255);
+  cells_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+  read_terminal_size();
+  note_terminal_touched();
+
+  // Wrap off first, so that a grid wider than the terminal is cut at its
+  // edge; cells below its last row are not drawn at all.
+  std::string out;
+  out += wrap_off;
+  out += cursor_hidden;
+  out += attributes_reset;
+  out += screen_erased;
+  cursor_row_ = 0;
+  attribute_ = -1;
+  for (int row = 1; row <= std::min(rows_, terminal_rows_); ++row) draw_row(out, row);
+  out += home;
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  grid_shown_ = true;
+  console_text_last_ = false;
+  send(output_fd_, out);
+}
+
+void TerminalConsole::put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+  if (!grid_shown_ || row < 1 || row > rows_ || column < 1 || column > columns_) return;
+  cell(row, column) = Cell{character, attribute};
+  if (!visible(row, column)) return;
+  std::string out;
+  if (console_text_last_) cursor_row_ = 0;
+  console_text_last_ = false;
+  draw_cell(out, row, column);
+  send(output_fd_, out);
+}
+
+void TerminalConsole::scroll_up(int top, int bottom, std::uint8_t attribute) {
+  if (!grid_shown_) return;
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  if (top > bottom) return;
+  for (int row = top; row < bottom; ++row) {
+    for (int column = 1; column <= columns_; ++column) cell(row, column) = cell(row + 1, column);
+  }
+  for (int column = 1; column <= columns_; ++column) cell(bottom, column) = Cell{' ', attribute};
+  // Drawn again rather than scrolled by the terminal: rows beyond its size
+  // then come into view correctly, and no scroll region is left behind.
+  std::string out;
+  if (console_text_last_) cursor_row_ = 0;
+  console_text_last_ = false;
+  for (int row = top; row <= std::min(bottom, terminal_rows_); ++row) draw_row(out, row);
+  send(output_fd_, out);
+}
+
+void TerminalConsole::write_output(std::uint8_t byte) {
+  send(output_fd_, {reinterpret_cast<char*>(&byte), 1});
+}
+
+void TerminalConsole::write_printer(std::uint8_t byte) {
+  if (printer_fd_ >= 0) send(printer_fd_, {reinterpret_cast<char*>(&byte), 1});
+}
+
+void TerminalConsole::write_console(std::uint8_t byte) {
+  send(output_fd_, {reinterpret_cast<char*>(&byte), 1});
+  if (grid_shown_) {
+    console_text_last_ = true;
+    last_console_byte_ = byte;
+  }
+}
+
+void TerminalConsole::give_back() {
+  if (!output_is_screen_ || !grid_shown_) return;
+  read_terminal_size();
+  std::string out;
+  out += attributes_reset;
+  out += wrap_on;
+  if (console_text_last_) {
+    // The console's text went where the terminal's cursor was; it only needs
+    // a line of its own.
+    if (last_console_byte_ != '\n') out += "\r\n";
+  } else {
+    const int next_row = lowest_text_row() + 1;
+    if (next_row <= terminal_rows_) {
+      cursor_row_ = 0;
+      move_to(out, next_row, 1);
+      // Below the last text there are only the grid's blank cells: the
+      // prompt that follows gets the terminal's own colours.
+      out += rest_of_screen_erased;
+    } else {
+      cursor_row_ = 0;
+      move_to(out, terminal_rows_, 1);
+      out += "\r\n";
+    }
+  }
+  out += cursor_shown;
+  grid_shown_ = false;
+  send(output_fd_, out);
+}
+
+void TerminalConsole::send(int fd, std::string_view bytes) const {
+  // Write errors are ignored, as DOS ignored them; an interrupted write goes on.
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 }  // namespace brelvank::platform

@@ -2,13 +2,23 @@
 // The text screen on the terminal of standard output, or the bytes of a
 // redirected standard output.
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/text_console.h"
 
 namespace brelvank::platform {
 
 class TerminalConsole final : public TextConsole {
  public:
+  // Standard output, and descriptor 4 as the printer when it is open now.
   TerminalConsole();
+  // The same on other descriptors, which stay the caller's; a printer
+  // descriptor that is not open means no printer.
+  TerminalConsole(int output_fd, int printer_fd);
+
   bool output_is_screen() const override { return output_is_screen_; }
   void set_mode(int columns, int rows) override;
   void put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) override;
@@ -19,7 +29,42 @@ class TerminalConsole final : public TextConsole {
   void give_back() override;
 
  private:
-  bool output_is_screen_ = false;
+  struct Cell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;
+  };
+
+  Cell& cell(int row, int column);
+  void read_terminal_size();
+  bool visible(int row, int column) const;
+  void move_to(std::string& out, int row, int column);
+  void use_attribute(std::string& out, std::uint8_t attribute);
+  void draw_cell(std::string& out, int row, int column);
+  void draw_row(std::string& out, int row);
+  int lowest_text_row() const;
+  void send(int fd, std::string_view bytes) const;
+
+  int output_fd_;
+  int printer_fd_;
+  bool output_is_screen_;
+
+  // The grid as the program wrote it: cells beyond the terminal's own size
+  // are kept here but not drawn.
+  bool grid_shown_ = false;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<Cell> cells_;
+  int terminal_columns_ = 80;
+  int terminal_rows_ = 24;
+
+  // What the terminal is known to hold now; 0 and -1 for not known.
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  int attribute_ = -1;
+  // The fatal report writes through the console after the grid, at the
+  // terminal's own cursor.
+  bool console_text_last_ = false;
+  std::uint8_t last_console_byte_ = '\n';
 };
 
 }  // namespace brelvank::platform

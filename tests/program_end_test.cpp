@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,22 @@ class ProgramEndTest : public ::testing::Test {
   int abandons = 0;
 };
 
-const std::regex fatal_line_pattern(
-    "\r\n(.*) in line No line number in module BRELVANK at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+// The error text of a fatal report line, or nothing when the bytes are not one.
+std::optional<std::string> fatal_report_text(const std::string& bytes) {
+  const std::string middle = " in line No line number in module BRELVANK at address ";
+  const std::size_t location_size = 9;  // XXXX:XXXX
+  const std::size_t at = bytes.find(middle);
+  if (bytes.rfind("\r\n", 0) != 0 || at == std::string::npos) return std::nullopt;
+  const std::string location = bytes.substr(at + middle.size());
+  if (location.size() != location_size + 2 || location.substr(location_size) != "\r\n" || location[4] != ':') {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < location_size; ++i) {
+    const char c = location[i];
+    if (i != 4 && !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) return std::nullopt;
+  }
+  return bytes.substr(2, at - 2);
+}
 
 TEST_F(ProgramEndTest, TrappedErrorRunsTheHandlerInPlaceOfTheFailingStatement) {
   ErrorCode seen = 0;
@@ -91,10 +106,7 @@ TEST_F(ProgramEndTest, ErrorsThatNoHandlerTakesGoToTheFatalReport) {
     const int status = run_trapped(state, fresh_end, [&] { raise_error(first); }, [] {});
     EXPECT_EQ(status, 0) << c.name;
     EXPECT_EQ(handler_runs, c.raise_inside_handler ? 1 : 0) << c.name;
-    std::smatch match;
-    const std::string console = fresh.console_.console();
-    ASSERT_TRUE(std::regex_match(console, match, fatal_line_pattern)) << c.name << ": " << console;
-    EXPECT_EQ(match[1], c.text) << c.name;
+    EXPECT_EQ(fatal_report_text(fresh.console_.console()), c.text) << c.name << ": " << fresh.console_.console();
     EXPECT_EQ(state.current_error_code(), c.code) << c.name;
   }
 }
@@ -107,7 +119,7 @@ TEST_F(ProgramEndTest, FatalReportOnTheConsoleWaitsForAKeyAfterThePrompt) {
   const std::string prompt = "\r\nHit any key to return to system\r\n";
   ASSERT_GE(console.size(), prompt.size());
   EXPECT_EQ(console.substr(console.size() - prompt.size()), prompt);
-  EXPECT_TRUE(std::regex_match(console.substr(0, console.size() - prompt.size()), fatal_line_pattern));
+  EXPECT_EQ(fatal_report_text(console.substr(0, console.size() - prompt.size())), "Overflow");
   EXPECT_GE(platform.pace_.ticks(), 2500u);
   EXPECT_FALSE(platform.keyboard_.key_waiting());
 }
@@ -130,7 +142,6 @@ TEST_F(ProgramEndTest, TerminationDuringTheEndSequenceStillGivesEverythingBack) 
   // A close request that comes while the end sequence runs ends at once.
   struct SecondEnd final : EndSteps {
     ProgramEnd* end = nullptr;
-    int give_backs = 0;
     void close_all_files() override { end->end_sequence(143); }
     void restore_start_screen() override {}
     void remove_keyboard_hook() override {}

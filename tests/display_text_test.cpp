@@ -217,6 +217,25 @@ TEST_F(DisplayText, TextScreenFromTheStartUpScreen) {
   expect_cursor(2, 1);
 }
 
+TEST_F(DisplayText, PrintingOnTheStartUpScreenFirstMakesItTheBlankGrid) {
+  display.take_over_start_screen();
+  display.print_line("on the start-up screen");
+  EXPECT_EQ(console.mode_sets(), 1);
+  EXPECT_EQ(console.columns(), 80);
+  expect_row(1, "on the start-up screen");
+  expect_cursor(2, 1);
+}
+
+TEST_F(DisplayText, ClearScreenBlanksTheTextScreen) {
+  report_screen();
+  display.print_line("gone");
+  display.print_text("also gone");
+  display.clear_screen();
+  expect_row(1, "");
+  expect_row(2, "");
+  expect_cursor(1, 1);
+}
+
 TEST_F(DisplayText, RefusedWidthsRaise5WithTheScreenUnchanged) {
   struct Case {
     std::int16_t columns;

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The real window on a private X server: the show's picture appears in the
+# colours of its palette list; a palette change recolours it on screen with no
+# pixel written; a resized window shows the 4:3 picture between black bars.
+# Usage: bash window_picture.sh PATH-TO-BRELVANK SOURCE-DIR
+# With BRELVANK_SCREENSHOT=FILE it also saves the window, one bulb lit, there.
+set -euo pipefail
+
+driver_program="$(dirname "$1")/tests/window_driver"
+data="$2/data"
+work=$(mktemp -d)
+xvfb_pid=""
+driver_pid=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s $work/driver.log ]] && sed 's/^/driver: /' "$work/driver.log" >&2
+  exit 1
+}
+
+cleanup() {
+  if [[ -n $driver_pid ]]; then kill "$driver_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool import convert compare identify; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[[ -x $driver_program ]] || fail "no driver at $driver_program"
+
+# A display number of its own, which the server picks and reports.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+# The system's GL and D-Bus libraries keep memory until exit, out of this
+# program's reach; the unit tests check the window's own code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+coproc DRIVER { exec "$driver_program" "$data" 2>"$work/driver.log"; }
+driver_pid=$DRIVER_PID
+
+expect_answer() {
+  local reply
+  read -r -t 30 reply <&"${DRIVER[0]}" || fail "no answer from the driver ($1)"
+  [[ $reply == "$2" ]] || fail "$1: $reply"
+}
+send() {
+  echo "$*" >&"${DRIVER[1]}"
+  expect_answer "$*" ok
+}
+
+expect_answer "start" ready
+window=$(xdotool search --sync --name '^BRELVANK$' | head -n 1)
+[[ -n $window ]] || fail "no window titled BRELVANK"
+
+# The window's content as the X server shows it, after the driver has gone on
+# presenting for a moment.
+shoot() {
+  send "wait 150"
+  import -window "$window" "$work/$1.png"
+}
+
+# Crops the 4:3 picture out of a shot as the window letterboxes it and takes
+# the centre of every picture pixel: 320x200 pixels comparable with the driver's
+# expected picture.
+sample() {
+  local w h dw dh dx dy
+  read -r w h < <(identify -format '%w %h\n' "$work/$1.png")
+  if ((w * 3 > h * 4)); then
+    dh=$h dw=$(((h * 8 + 3) / 6)) dy=0
+    dx=$(((w - dw) / 2))
+  else
+    dw=$w dh=$(((w * 3 + 2) / 4)) dx=0
+    dy=$(((h - dh) / 2))
+  fi
+  convert "$work/$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '320x200!' "$work/$1.ppm"
+}
+
+# How many of the 64000 pixels differ between two 320x200 pictures.
+differing() {
+  compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true
+}
+
+# At most 1% of the pixels may differ, for the smoothing at the row edges.
+check_picture() {
+  local count
+  count=$(differing "$work/$2.ppm" "$work/$1.ppm")
+  ((count <= 640)) || fail "$3: $count of 64000 pixels differ from the expected picture"
+}
+
+# 1. The picture in the palette list's colours.
+send "expect $work/listed.ppm"
+shoot shown
+sample shown
+check_picture shown listed "the picture as loaded"
+
+# 2. A palette change alone: the background turns blue and the middle bulb is
+#    lit; every pixel holding those entries changes on screen.
+send "palette 0 0 16 40"
+send "palette 6 42 42 0"
+send "expect $work/recoloured.ppm"
+shoot lit
+sample lit
+check_picture lit recoloured "after the palette change"
+changed=$(differing "$work/shown.ppm" "$work/lit.ppm")
+((changed >= 30000)) || fail "only $changed pixels changed colour on screen"
+
+# 3. Resized to a wide window: the same picture, with black bars left and right.
+xdotool windowsize "$window" 1000 500
+shoot wide
+read -r w h < <(identify -format '%w %h\n' "$work/wide.png")
+[[ "$w $h" == "1000 500" ]] || fail "the window did not take the size 1000x500 ($w x $h)"
+sample wide
+check_picture wide recoloured "the resized window"
+for x in 20 980; do
+  bar=$(convert "$work/wide.png" -format "%[fx:int(255*max(r,max(g,b)))]" -crop "1x1+$x+250" info:)
+  [[ $bar == 0 ]] || fail "the bar at x=$x is not black ($bar)"
+done
+
+if [[ -n ${BRELVANK_SCREENSHOT:-} ]]; then
+  send "palette 0 0 0 0"
+  xdotool windowsize "$window" 960 720
+  shoot screenshot
+  cp "$work/screenshot.png" "$BRELVANK_SCREENSHOT"
+fi
+
+send quit
+status=0
+wait "$driver_pid" || status=$?
+driver_pid=""
+((status == 0)) || fail "the driver ended with status $status"
+echo "window picture: ok"

@@ -24,7 +24,8 @@ class Display {
   // Raises 5 when the graphics screen cannot be had; the display is then
   // left exactly as it was.
   void set_graphics_screen();
-  // The whole screen to colour 0 (or blank cells), cursor at row 1, column 1.
+  // The graphics screen to colour 0 (the text screen to blank cells), cursor
+  // at row 1, column 1.
   void clear_screen();
   // colour is a PaletteColour; raises 5 for an invalid one.
   void set_palette_entry(std::int16_t entry, std::int32_t colour);

@@ -114,7 +114,7 @@ ScannedNumber scan_decimal(Cursor& cursor) {
   if (!negative) cursor.take('+');
 
   std::string digits;  // significant digits, without leading zeros
-  long exponent = 0;   // of the last digit kept
+  long exponent = 0;   // the power of ten that scales the digit string
   bool point = false;
   std::size_t number_end = cursor.position();
   for (;;) {
@@ -145,8 +145,7 @@ ScannedNumber scan_decimal(Cursor& cursor) {
     number_end = cursor.position();
     cursor.skip_blanks();
     const bool exponent_negative = cursor.take('-');
-    if (!exponent_negative) cursor.take('+');
-    if (cursor.position() > number_end) number_end = cursor.position();
+    if (exponent_negative || cursor.take('+')) number_end = cursor.position();
     long written = 0;
     for (;;) {
       cursor.skip_blanks();

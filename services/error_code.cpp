@@ -81,9 +81,8 @@ std::string_view error_text(ErrorCode code) {
   return "Unprintable error";
 }
 
-void raise_error(ErrorCode code, std::source_location where) {
-  throw ErrorRaised{code, FailingLocation{file_tag(where.file_name()),
-                                          static_cast<std::uint16_t>(where.line())}};
+void raise_error(ErrorCode code, const char* file, unsigned line) {
+  throw ErrorRaised{code, FailingLocation{file_tag(file), static_cast<std::uint16_t>(line)}};
 }
 
 }  // namespace brelvank

@@ -2,7 +2,6 @@
 // Error codes and the one way to raise them.
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 namespace brelvank {
@@ -49,8 +48,9 @@ struct ErrorRaised {
   FailingLocation location;
 };
 
-[[noreturn]] void raise_error(ErrorCode code,
-                              std::source_location where = std::source_location::current());
+// The call site is taken with the compiler's builtins, which both GCC and
+// Clang 14 provide (Clang 14 cannot compile <source_location>).
+[[noreturn]] void raise_error(ErrorCode code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 // The text of a code for the fatal report; codes without a row of their own
 // get the text of 255.

@@ -12,12 +12,16 @@ Program::Program(platform::Platform& platform)
       show_(ShowServices{platform, errors_, end_, traps_, reads_, display_, files_, random_}) {}
 
 int Program::run() {
+  return run([](ShowControl& show) { show.start_up(); });
+}
+
+int Program::run(const std::function<void(ShowControl&)>& entry) {
   // What the end sequence gives back is saved first; then the text screen
   // is taken over, the display's capability tested, the number unit set.
   platform_.process().start(*this);
   display_.take_over_start_screen();
   set_control_word();
-  return run_trapped(errors_, end_, [this] { show_.start_up(); },
+  return run_trapped(errors_, end_, [this, &entry] { entry(show_); },
                      [this] {
                        files_.abandon_input_statement();
                        display_.reset_print_state();

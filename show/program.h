@@ -22,6 +22,9 @@ class Program final : private EndSteps, private platform::ProgramControl {
 
   // Runs the program to its end and returns the process's exit status.
   int run();
+  // The same with another entry in place of the start-up, under the same
+  // start sequence and error trap: for tests that start at one operation.
+  int run(const std::function<void(ShowControl&)>& entry);
 
   const ShowState& show_state() const { return show_.state(); }
   const ErrorState& errors() const { return errors_; }

@@ -43,6 +43,7 @@ class ShowControl {
   [[noreturn]] void error_report();
 
   const ShowState& state() const { return v_; }
+  ShowState& variables() { return v_; }
 
  private:
   void poll() { s_.traps.poll_point(); }

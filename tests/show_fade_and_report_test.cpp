@@ -1,0 +1,90 @@
+// The exit fade by its step, and the error report of the whole program by
+// phase and code.
+#include <gtest/gtest.h>
+
+#include "show/program.h"
+#include "show_test_platform.h"
+
+namespace brelvank {
+namespace {
+
+using testing::PaletteWrite;
+using testing::ShowTestPlatform;
+
+TEST(ExitFade, LevelsByStep) {
+  struct Case {
+    Single speed_factor;
+    Single fade_step;
+    std::vector<int> levels;  // empty: entry 0 is left as it was
+  };
+  const auto every = [](int step) {
+    std::vector<int> levels;
+    for (int level = 0; level <= 63; level += step) levels.push_back(level);
+    return levels;
+  };
+  const Case cases[] = {
+      {0.5f, 1, every(1)},    {1.0f, 2, every(2)},    {2.0f, 4, every(4)}, {31.5f, 63, {0, 63}},
+      {32.0f, 64, {0}},       {-1.0f, -2, {}},        {0.25f, 0, every(1)},  // a step of 0 goes up by 1
+      {-0.25f, 0, every(1)},  {0.2500001f, 1, every(1)},
+  };
+  for (const Case& c : cases) {
+    ShowTestPlatform platform;
+    Program program(platform);
+    ASSERT_EQ(program.run([&](ShowControl& show) {
+      show.variables().speed_factor = c.speed_factor;
+      show.exit_fade();
+    }),
+              0);
+    EXPECT_EQ(program.show_state().fade_step, c.fade_step) << c.speed_factor;
+    std::vector<int> levels;
+    for (const PaletteWrite& write : platform.surface.writes) {
+      ASSERT_EQ(write.index, 0);
+      ASSERT_EQ(write.colour, (platform::PaletteRegister{write.colour.red, write.colour.red, write.colour.red}));
+      levels.push_back(write.colour.red);
+    }
+    EXPECT_EQ(levels, c.levels) << c.speed_factor;
+  }
+}
+
+TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
+  struct Case {
+    const char* name;
+    bool graphics_available;
+    const char* palette_list;  // nullptr: missing
+    bool picture;
+    std::vector<std::string> lines;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"no graphics screen", false, "", true,
+       {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."}, true},
+      {"missing palette list", true, nullptr, true, {"Error: 53 ", "File: BRELVANK.QPL not found"}, false},
+      {"bad colour", true, "1,64\r\n", true, {"Error: 5 "}, true},
+      {"list past its end", true, "1,2,3\r\n", true, {"Error: 62 "}, true},
+      {"missing picture", true, "1,2\r\n", false, {"Error: 53 ", "File: BRELVANK.BIN not found"}, false},
+  };
+  constexpr std::uint64_t key_tick = 100000;
+  for (const Case& c : cases) {
+    ShowTestPlatform platform;
+    platform.surface.set_available(c.graphics_available);
+    if (c.palette_list != nullptr) platform.files_.add_file("brelvank.qpl", c.palette_list);
+    if (c.picture) platform.add_empty_picture();
+    platform.set_calibration_readings(0, 11);
+    platform.pace_.at_tick(key_tick, [&] { platform.press(0x2D); });
+    Program program(platform);
+    ASSERT_EQ(program.run(), 0) << c.name;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string& row = platform.console_.row(static_cast<int>(i) + 1);
+      EXPECT_EQ(row.substr(0, c.lines[i].size()), c.lines[i]) << c.name << " row " << i + 1;
+      EXPECT_EQ(row.find_first_not_of(' ', c.lines[i].size()), std::string::npos) << c.name << " row " << i + 1;
+    }
+    EXPECT_EQ(platform.console_.columns(), 80) << c.name;
+    EXPECT_EQ(platform.pace_.ticks() > key_tick, c.waits) << c.name;
+    EXPECT_FALSE(platform.surface.is_open()) << c.name;
+    EXPECT_EQ(platform.console_.give_backs(), 1) << c.name;
+    EXPECT_EQ(platform.files_.open_count(), 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace brelvank

@@ -21,7 +21,7 @@ TEST(SdlWindowColours, EverySixBitLevelBecomesTheNearestEightBitLevel) {
   for (int v = 0; v < 64; ++v) {
     EXPECT_EQ(eight_bit_level(static_cast<std::uint8_t>(v)), std::lround(v * 255.0 / 63.0)) << "level " << v;
   }
-  EXPECT_EQ(argb_pixel({63, 42, 1}), 0xFFFFAA04u);
+  EXPECT_EQ(texture_pixel({63, 42, 1}), 0xFFFFAA04u);
 }
 
 TEST(SdlWindowColours, ConversionMapsEveryVisibleByteThroughTheTableAndKeepsThePitch) {

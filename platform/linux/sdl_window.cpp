@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "platform/linux/sdl_key_codes.h"
@@ -23,13 +25,21 @@ constexpr int title_bar_allowance = 40;
 
 }  // namespace
 
+static_assert(std::endian::native == std::endian::little, "the conversion reads indices eight at a time");
+
 void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, const PixelTable& table,
                      std::uint32_t* pixels, int pitch_bytes) {
   const std::uint8_t* source = memory.data();
   auto* row_start = reinterpret_cast<std::uint8_t*>(pixels);
   for (int y = 0; y < surface_height; ++y) {
     auto* target = reinterpret_cast<std::uint32_t*>(row_start);
-    for (int x = 0; x < surface_width; ++x) target[x] = table[source[x]];
+    // Eight indices per load, lowest address in the lowest byte; the lookups
+    // then run independently of each other.
+    for (int x = 0; x < surface_width; x += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, source + x, sizeof eight);
+      for (int i = 0; i < 8; ++i) target[x + i] = table[(eight >> (8 * i)) & 0xFF];
+    }
     source += surface_width;
     row_start += pitch_bytes;
   }
@@ -73,7 +83,7 @@ WindowSize default_window_size(int usable_width, int usable_height) {
   return {fit_width, fit_width / 4 * 3};
 }
 
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(argb_pixel({})); }
+SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(texture_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
@@ -111,7 +121,7 @@ void SdlWindow::open() {
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  surface_width, surface_height);
   }
   if (picture_ == nullptr) {
@@ -121,6 +131,8 @@ void SdlWindow::open() {
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
   SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  // The picture is opaque: copied, never blended.
+  SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -160,7 +172,7 @@ void SdlWindow::destroy_window() {
 void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour) {
   if (palette_[index] == colour) return;
   palette_[index] = colour;
-  pixel_table_[index] = argb_pixel(colour);
+  pixel_table_[index] = texture_pixel(colour);
   picture_dirty_ = true;
 }
 
@@ -267,9 +279,12 @@ void SdlWindow::fit_to_output() {
   upscaled_ = nullptr;
   upscale_ = factors;
   if (!render_targets_) return;
-  upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+  upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
                                 surface_width * factors.horizontal, surface_height * factors.vertical);
-  if (upscaled_ != nullptr) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+  if (upscaled_ != nullptr) {
+    SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(upscaled_, SDL_BLENDMODE_NONE);
+  }
 }
 
 void SdlWindow::present() {

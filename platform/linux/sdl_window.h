@@ -24,8 +24,9 @@ constexpr std::uint8_t eight_bit_level(std::uint8_t v) {
   return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63);
 }
 
-// A palette register as the ARGB8888 pixel the texture takes.
-constexpr std::uint32_t argb_pixel(PaletteRegister colour) {
+// A palette register as the 32-bit pixel of the textures (XRGB8888, the same
+// format as the usual window framebuffer, so that no blit has to convert).
+constexpr std::uint32_t texture_pixel(PaletteRegister colour) {
   return 0xFF000000u | static_cast<std::uint32_t>(eight_bit_level(colour.red)) << 16 |
          static_cast<std::uint32_t>(eight_bit_level(colour.green)) << 8 | eight_bit_level(colour.blue);
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/sdl_key_codes.h"
 #include "platform/memory/memory_time_and_pace.h"
 #include "services/program_end.h"
 
@@ -123,6 +124,8 @@ class SdlWindowHeadless : public ::testing::Test {
   void SetUp() override {
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) saved_driver_ = old;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The window's keys are held per process: start with none down.
+    release_held_keys(keyboard_);
   }
   void TearDown() override {
     if (saved_driver_) {
@@ -216,6 +219,35 @@ TEST_F(SdlWindowHeadless, AltEnterTogglesFullscreenOncePerPress) {
     window.pump_events();
     EXPECT_EQ(window.fullscreen(), s.fullscreen_after) << s.name;
   }
+}
+
+// Every code the keyboard sends, as the program's hook sees it.
+class RecordingHook final : public ScanCodeHook {
+ public:
+  void keyboard_hook(std::uint8_t code) override { codes.push_back(code); }
+  std::vector<std::uint8_t> codes;
+};
+
+TEST_F(SdlWindowHeadless, KeyEventsReachTheKeyboardAndFocusLossReleasesHeldKeys) {
+  SdlWindow window(keyboard_);
+  ASSERT_TRUE(window.available());
+  window.open();
+  RecordingHook hook;
+  keyboard_.install_hook(&hook);
+  SDL_Event focus_lost{};
+  focus_lost.type = SDL_WINDOWEVENT;
+  focus_lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+
+  push_key(SDL_SCANCODE_A, true, false, KMOD_NONE);
+  push_key(SDL_SCANCODE_A, true, true, KMOD_NONE);
+  push_key(SDL_SCANCODE_A, false, false, KMOD_NONE);
+  push_key(SDL_SCANCODE_B, true, false, KMOD_NONE);
+  ASSERT_EQ(SDL_PushEvent(&focus_lost), 1);
+  window.pump_events();
+  keyboard_.install_hook(nullptr);
+
+  // A make, its repeat, its break; B held when the focus went is let go.
+  EXPECT_EQ(hook.codes, (std::vector<std::uint8_t>{0x1E, 0x1E, 0x9E, 0x30, 0xB0}));
 }
 
 // Ends the program as the real end sequence does: the window goes, then the

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The show in a real window: it runs over the picture; F1, F2, F3 and Shift
+# never end it; any other key ends it with status 0 within half a second,
+# the window gone and the terminal's modes as before.
+source "$(dirname "$0")/lib/common.bash"
+
+start_xvfb
+folder="$(make_show_folder)"
+tmux_start "$(program_command "$folder" "DISPLAY=$DISPLAY")"
+window="$(wait_for_window)" || { tmux_screen >&2; fail "no window appeared"; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 1.5
+
+import -window root "$WORK/shown.png"
+colours="$(convert "$WORK/shown.png" -format '%k' info:)"
+[[ "$colours" -gt 3 ]] || fail "the picture is not on the screen ($colours colours)"
+
+for key in F1 F2 F3 Shift_L F2 F1; do
+  xdotool key "$key"
+  sleep 0.3
+done
+sleep 0.5
+[[ ! -s "$WORK/status" ]] || fail "a speed key or Shift ended the show"
+xdotool search --name '^BRELVANK$' >/dev/null || fail "the window went away"
+
+start=$(date +%s%N)
+xdotool key a
+wait_for_file "$WORK/status" 5 || fail "a letter did not end the show"
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+echo "the show ended ${elapsed_ms} ms after the key"
+expect_status_zero
+# The status file is written when the process has gone; allow for the shell.
+(( elapsed_ms < 500 )) || fail "the show took ${elapsed_ms} ms to end"
+if xdotool search --name '^BRELVANK$' >/dev/null 2>&1; then fail "the window is still there"; fi
+expect_same_modes
+echo PASS

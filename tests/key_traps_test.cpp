@@ -217,6 +217,13 @@ TEST_F(KeyTrapsTest, NoHandlerStartsWhileTheErrorHandlerIsActiveAndTheKeysStayTa
   for (int i = 0; i < 3; ++i) traps.poll_point();
   EXPECT_EQ(log, "");
   EXPECT_EQ(reads.read_key_nowait(), "");
+
+  // The error report's wait: F1 does not end it, a letter does.
+  deliver_at(platform.pace_.ticks() + 10, f1);
+  deliver_at(platform.pace_.ticks() + 20, {0x1E, 0x9E});
+  EXPECT_EQ(reads.wait_keys(1), "a");
+  traps.poll_point();
+  EXPECT_EQ(log, "");
 }
 
 TEST_F(KeyTrapsTest, PauseStandsStillUntilAnOrdinaryKeyAndTakesIt) {

@@ -32,6 +32,14 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// The child's side of the handshake: tells the parent to look, then waits
+// until it has (the terminal's input does not wait in raw mode).
+void let_the_parent_look() {
+  [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
+  char answer = 0;
+  for (int tries = 0; tries < 5000 && read(STDIN_FILENO, &answer, 1) != 1; ++tries) usleep(1000);
+}
+
 // Runs body in a child whose standard input and output are a new terminal;
 // "during" is the terminal's state when the child writes its first byte.
 ChildResult run_on_terminal(const std::function<void()>& body) {
@@ -44,7 +52,10 @@ ChildResult run_on_terminal(const std::function<void()>& body) {
   }
   tcgetattr(master, &result.before);
   char byte = 0;
-  if (read(master, &byte, 1) == 1) tcgetattr(master, &result.during);
+  if (read(master, &byte, 1) == 1) {
+    tcgetattr(master, &result.during);
+    [[maybe_unused]] auto n = write(master, "y", 1);
+  }
   // Drain until the child has gone, so it never blocks on a full terminal.
   char buffer[256];
   while (read(master, buffer, sizeof buffer) > 0) {
@@ -61,8 +72,7 @@ TEST(LinuxProcess, RawInputForTheRunAndTheModesGivenBackAtTheEnd) {
     LinuxProcess process;
     process.start(control);
     if (!process.input_is_console() || !process.output_is_console()) _exit(2);
-    [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
-    usleep(100000);
+    let_the_parent_look();
     process.give_back();
     process.give_back();  // a second call changes nothing
   });
@@ -78,8 +88,7 @@ TEST(LinuxProcess, ACrashStillGivesTheTerminalBack) {
     LinuxProcess process;
     process.start(control);
     note_terminal_touched();
-    [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
-    usleep(100000);
+    let_the_parent_look();
     std::raise(SIGSEGV);
   });
   ASSERT_TRUE(WIFSIGNALED(result.status));
@@ -92,7 +101,7 @@ TEST(LinuxProcess, TerminationSignalsReachTheProgramOnItsMainFlow) {
     NoControl control;
     LinuxProcess process;
     process.start(control);
-    [[maybe_unused]] auto n = write(STDOUT_FILENO, "x", 1);
+    let_the_parent_look();
     kill(getpid(), SIGTERM);
     process.check_signals();  // ends the child with 100 + 15
     _exit(1);

@@ -9,6 +9,13 @@ LinuxPlatform::LinuxPlatform() {
     window_.present_if_due();
     linux_process_.check_signals();
   });
+  // While a slow pipe keeps the program waiting for its next byte, the
+  // window and the signals are still served.
+  standard_input_.set_wait_work([this] {
+    window_.pump_events();
+    window_.present_if_due();
+    linux_process_.check_signals();
+  });
 }
 
 }  // namespace brelvank::platform

@@ -228,7 +228,7 @@ class RecordingHook final : public ScanCodeHook {
   std::vector<std::uint8_t> codes;
 };
 
-TEST_F(SdlWindowHeadless, KeyEventsReachTheKeyboardAndFocusLossReleasesHeldKeys) {
+TEST_F(SdlWindowHeadless, KeyEventsReachTheKeyboardAndFocusLossOrClosingReleasesHeldKeys) {
   SdlWindow window(keyboard_);
   ASSERT_TRUE(window.available());
   window.open();
@@ -243,11 +243,14 @@ TEST_F(SdlWindowHeadless, KeyEventsReachTheKeyboardAndFocusLossReleasesHeldKeys)
   push_key(SDL_SCANCODE_A, false, false, KMOD_NONE);
   push_key(SDL_SCANCODE_B, true, false, KMOD_NONE);
   ASSERT_EQ(SDL_PushEvent(&focus_lost), 1);
+  push_key(SDL_SCANCODE_C, true, false, KMOD_NONE);
   window.pump_events();
+  window.close();
   keyboard_.install_hook(nullptr);
 
-  // A make, its repeat, its break; B held when the focus went is let go.
-  EXPECT_EQ(hook.codes, (std::vector<std::uint8_t>{0x1E, 0x1E, 0x9E, 0x30, 0xB0}));
+  // A make, its repeat, its break; B held when the focus went is let go, and
+  // C held when the window went.
+  EXPECT_EQ(hook.codes, (std::vector<std::uint8_t>{0x1E, 0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE}));
 }
 
 // Ends the program as the real end sequence does: the window goes, then the

@@ -154,6 +154,8 @@ void SdlWindow::close() {
   open_ = false;
   fullscreen_ = false;
   SDL_EnableScreenSaver();
+  // No key can be let go in a window that is gone.
+  release_held_keys(keyboard_);
 }
 
 void SdlWindow::destroy_window() {

@@ -59,7 +59,7 @@ send() {
 }
 
 expect_answer "start" ready
-window=$(xdotool search --sync --name '^BRELVANK$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --name '^BRELVANK$' | head -n 1 || true)
 [[ -n $window ]] || fail "no window titled BRELVANK"
 
 # The window's content as the X server shows it, after the driver has gone on

@@ -1,5 +1,7 @@
 #include "platform/linux/sdl_window.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -93,6 +95,29 @@ SdlWindow::~SdlWindow() {
   }
 }
 
+namespace {
+
+// Only a desktop display counts as reachable: left to itself SDL falls back
+// to its offscreen driver and "succeeds" with no display at all, so the
+// desktop drivers whose display is named in the environment are tried in
+// turn. A driver the user names in SDL_VIDEODRIVER is honoured as it is.
+bool start_desktop_video() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const struct {
+    const char* driver;
+    const char* display_variable;
+  } desktops[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+  for (const auto& desktop : desktops) {
+    const char* display = std::getenv(desktop.display_variable);
+    if (display == nullptr || *display == '\0') continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop.driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SdlWindow::available() {
   if (!availability_known_) {
     availability_known_ = true;
@@ -103,7 +128,7 @@ bool SdlWindow::available() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A present must never wait for the display's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    video_started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    video_started_ = start_desktop_video();
   }
   return video_started_;
 }

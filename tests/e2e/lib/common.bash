@@ -9,7 +9,7 @@ TMUX_SOCKET="brelvank-e2e-$$"
 XVFB_PID=""
 # The display and input libraries keep allocations the leak checker cannot
 # name once they are unloaded; the unit tests check leaks.
-export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true

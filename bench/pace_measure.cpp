@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
   RandomGenerator generator;
   std::vector<double> pause_passes;
   for (int cycle = 0; cycle < 10000; ++cycle) {
-    const Single pause_length = store_single(
-        static_cast<Extended>(generator.random_unit()) * speed * 5000.0L);
+    const Single pause_length =
+        store_single(static_cast<Extended>(generator.random_unit()) * speed * 5000.0L);
     generator.random_unit();
     pause_passes.push_back(std::floor(static_cast<double>(pause_length)) + 1);
   }

@@ -10,11 +10,11 @@
 namespace brelvank::platform {
 
 enum class FileFailure {
-  not_found,           // no such file, no free handle and every other refusal
-  path_not_found,      // a directory on the way is missing or not a directory
-  access_denied,       // permission refused, or the name is a directory
-  sharing_violation,   // locked by another user of the file
-  medium_error,        // an I/O error of the medium itself
+  not_found,          // no such file, no free handle and every other refusal
+  path_not_found,     // a directory on the way is missing or not a directory
+  access_denied,      // permission refused, or the name is a directory
+  sharing_violation,  // locked by another user of the file
+  medium_error,       // an I/O error of the medium itself
 };
 
 struct FileError : std::runtime_error {

@@ -50,7 +50,8 @@ struct ErrorRaised {
 
 // The call site is taken with the compiler's builtins, which both GCC and
 // Clang 14 provide (Clang 14 cannot compile <source_location>).
-[[noreturn]] void raise_error(ErrorCode code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+[[noreturn]] void raise_error(ErrorCode code, const char* file = __builtin_FILE(),
+                              unsigned line = __builtin_LINE());
 
 // The text of a code for the fatal report; codes without a row of their own
 // get the text of 255.

@@ -10,7 +10,7 @@
 namespace brelvank {
 
 struct ErrorReportPlan {
-  bool display_report;                       // "VGA not found." and the greeting
+  bool display_report;                        // "VGA not found." and the greeting
   std::optional<std::string_view> file_line;  // after "Error:" and the code
   bool wait_for_key;
   friend bool operator==(const ErrorReportPlan&, const ErrorReportPlan&) = default;

@@ -20,8 +20,7 @@ void ShowControl::flash_show() {
   for (;;) {
     poll();
     poll();
-    v_.pause_length =
-        store_single(multiply(multiply(s_.random.random_unit(), v_.speed_factor), 5000.0L));
+    v_.pause_length = store_single(multiply(multiply(s_.random.random_unit(), v_.speed_factor), 5000.0L));
     bool any_pass = false;
     counted_loop(v_.loop_counter, zero, v_.pause_length, [&] {
       any_pass = true;

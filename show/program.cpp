@@ -21,11 +21,12 @@ int Program::run(const std::function<void(ShowControl&)>& entry) {
   platform_.process().start(*this);
   display_.take_over_start_screen();
   set_control_word();
-  return run_trapped(errors_, end_, [this, &entry] { entry(show_); },
-                     [this] {
-                       files_.abandon_input_statement();
-                       display_.reset_print_state();
-                     });
+  return run_trapped(
+      errors_, end_, [this, &entry] { entry(show_); },
+      [this] {
+        files_.abandon_input_statement();
+        display_.reset_print_state();
+      });
 }
 
 void Program::close_all_files() { files_.close_all_files(); }

@@ -66,8 +66,8 @@ void ShowControl::build_flash_tables() {
   counted_loop(v_.loop_counter, zero, eight, [this] {
     poll();
     // (4 - |counter + (-4)|) x 8 + 10: rising by 8 to the middle entry.
-    v_.level = store_single(
-        add(multiply(subtract(4.0L, std::fabs(add(v_.loop_counter, -4.0L))), 8.0L), 10.0L));
+    v_.level =
+        store_single(add(multiply(subtract(4.0L, std::fabs(add(v_.loop_counter, -4.0L))), 8.0L), 10.0L));
     auto& colours = v_.flash_colours.at(static_cast<std::size_t>(round_to_int16(v_.loop_counter)));
     poll();
     colours[0] = store_single(add(multiply(v_.level, 256.0L), v_.level));  // yellow

@@ -9,22 +9,13 @@
 #include "display/display.h"
 #include "platform/memory/memory_graphics_surface.h"
 #include "platform/memory/memory_text_console.h"
+#include "raised_by.h"
 #include "services/error_code.h"
 
 namespace brelvank {
 namespace {
 
 using platform::PaletteRegister;
-
-template <typename F>
-std::optional<ErrorCode> raised_by(F&& f) {
-  try {
-    f();
-  } catch (const ErrorRaised& raised) {
-    return raised.code;
-  }
-  return std::nullopt;
-}
 
 std::array<PaletteRegister, 256> palette_of(const platform::MemoryGraphicsSurface& graphics) {
   std::array<PaletteRegister, 256> palette{};

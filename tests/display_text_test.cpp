@@ -6,20 +6,11 @@
 #include "display/display.h"
 #include "platform/memory/memory_graphics_surface.h"
 #include "platform/memory/memory_text_console.h"
+#include "raised_by.h"
 #include "services/error_code.h"
 
 namespace brelvank {
 namespace {
-
-template <typename F>
-std::optional<ErrorCode> raised_by(F&& f) {
-  try {
-    f();
-  } catch (const ErrorRaised& raised) {
-    return raised.code;
-  }
-  return std::nullopt;
-}
 
 // Row r of the text memory as characters.
 std::string memory_row(const DisplayState& state, int row) {

@@ -11,6 +11,7 @@
 #include "files/picture_file.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/memory/memory_graphics_surface.h"
+#include "raised_by.h"
 #include "services/error_code.h"
 
 namespace brelvank {
@@ -18,16 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Pair = std::pair<Single, Single>;
-
-template <typename F>
-std::optional<ErrorCode> raised_by(F&& f) {
-  try {
-    f();
-  } catch (const ErrorRaised& raised) {
-    return raised.code;
-  }
-  return std::nullopt;
-}
 
 class LinuxFiles : public ::testing::Test {
  protected:

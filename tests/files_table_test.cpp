@@ -7,6 +7,7 @@
 #include "files/built_in_list.h"
 #include "files/file_table.h"
 #include "platform/memory/memory_file_system.h"
+#include "raised_by.h"
 #include "services/error_code.h"
 
 namespace brelvank {
@@ -14,16 +15,6 @@ namespace {
 
 using platform::FileFailure;
 using platform::MemoryFileSystem;
-
-template <typename F>
-std::optional<ErrorCode> raised_by(F&& f) {
-  try {
-    f();
-  } catch (const ErrorRaised& raised) {
-    return raised.code;
-  }
-  return std::nullopt;
-}
 
 constexpr const char* list_file = "brelvank.qpl";
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "raised_by.h"
 #include "services/error_code.h"
 #include "services/keyboard_reads.h"
 #include "services/number_model.h"
@@ -29,16 +30,6 @@ Codes join(std::initializer_list<Codes> parts) {
 }
 
 struct EndOfInput {};
-
-template <typename F>
-std::optional<ErrorCode> raised_by(F&& f) {
-  try {
-    f();
-  } catch (const ErrorRaised& raised) {
-    return raised.code;
-  }
-  return std::nullopt;
-}
 
 class KeyTrapsTest : public testing::Test {
  protected:

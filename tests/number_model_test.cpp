@@ -6,21 +6,11 @@
 #include <limits>
 #include <optional>
 
+#include "raised_by.h"
 #include "services/error_code.h"
 
 namespace brelvank {
 namespace {
-
-// The error code an expression raises, or nothing.
-template <typename F>
-std::optional<ErrorCode> raised_by(F&& f) {
-  try {
-    f();
-  } catch (const ErrorRaised& raised) {
-    return raised.code;
-  }
-  return std::nullopt;
-}
 
 constexpr Single smallest_denormal = std::numeric_limits<Single>::denorm_min();
 constexpr Single largest_single = std::numeric_limits<Single>::max();
@@ -36,7 +26,8 @@ TEST(NumberModel, StoringRoundsOnceAndRaisesOverflowBeyondSingleRange) {
       {"0.33 as the nearest single", 0.33L, 0.330000013f},
       {"ties go to even", 1.0L + std::ldexp(1.0L, -24), 1.0f},
       {"largest single", largest_single, largest_single},
-      {"just under the rounding edge of the maximum", largest_single + half_ulp_of_max * 0.99L, largest_single},
+      {"just under the rounding edge of the maximum", largest_single + half_ulp_of_max * 0.99L,
+       largest_single},
       {"beyond the single range", largest_single + half_ulp_of_max, std::nullopt},
       {"negative beyond the range", -1e39L, std::nullopt},
       {"denormal kept", std::ldexp(1.0L, -140), std::ldexp(1.0f, -140)},

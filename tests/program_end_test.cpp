@@ -40,12 +40,14 @@ std::optional<std::string> fatal_report_text(const std::string& bytes) {
   const std::size_t at = bytes.find(middle);
   if (bytes.rfind("\r\n", 0) != 0 || at == std::string::npos) return std::nullopt;
   const std::string location = bytes.substr(at + middle.size());
-  if (location.size() != location_size + 2 || location.substr(location_size) != "\r\n" || location[4] != ':') {
+  if (location.size() != location_size + 2 || location.substr(location_size) != "\r\n" ||
+      location[4] != ':') {
     return std::nullopt;
   }
   for (std::size_t i = 0; i < location_size; ++i) {
     const char c = location[i];
-    if (i != 4 && !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) return std::nullopt;
+    if (i != 4 && !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')))
+      return std::nullopt;
   }
   return bytes.substr(2, at - 2);
 }
@@ -69,8 +71,8 @@ TEST_F(ProgramEndTest, TrappedErrorRunsTheHandlerInPlaceOfTheFailingStatement) {
   EXPECT_EQ(errors.current_error_code(), 0);
   // end_program clears the code first, so no prompt is written.
   EXPECT_EQ(platform.console_.console(), "");
-  EXPECT_EQ(steps.calls, (std::vector<std::string>{"close_all_files", "restore_start_screen",
-                                                    "remove_keyboard_hook"}));
+  EXPECT_EQ(steps.calls,
+            (std::vector<std::string>{"close_all_files", "restore_start_screen", "remove_keyboard_hook"}));
   EXPECT_EQ(platform.process_.give_backs(), 1);
 }
 
@@ -103,10 +105,12 @@ TEST_F(ProgramEndTest, ErrorsThatNoHandlerTakesGoToTheFatalReport) {
       });
     }
     const ErrorCode first = c.raise_inside_handler ? ErrorCode{error::overflow} : c.code;
-    const int status = run_trapped(state, fresh_end, [&] { raise_error(first); }, [] {});
+    const int status = run_trapped(
+        state, fresh_end, [&] { raise_error(first); }, [] {});
     EXPECT_EQ(status, 0) << c.name;
     EXPECT_EQ(handler_runs, c.raise_inside_handler ? 1 : 0) << c.name;
-    EXPECT_EQ(fatal_report_text(fresh.console_.console()), c.text) << c.name << ": " << fresh.console_.console();
+    EXPECT_EQ(fatal_report_text(fresh.console_.console()), c.text)
+        << c.name << ": " << fresh.console_.console();
     EXPECT_EQ(state.current_error_code(), c.code) << c.name;
   }
 }
@@ -132,7 +136,9 @@ TEST_F(ProgramEndTest, NoPromptWhenStandardInputOrOutputIsRedirected) {
     ErrorState state;
     RecordingEndSteps fresh_steps;
     ProgramEnd fresh_end{state, fresh, fresh_steps};
-    EXPECT_EQ(run_trapped(state, fresh_end, [] { raise_error(error::overflow); }, [] {}), 0);
+    EXPECT_EQ(run_trapped(
+                  state, fresh_end, [] { raise_error(error::overflow); }, [] {}),
+              0);
     EXPECT_EQ(fresh.console_.console().find("Hit any key"), std::string::npos);
   }
 }
@@ -148,7 +154,9 @@ TEST_F(ProgramEndTest, TerminationDuringTheEndSequenceStillGivesEverythingBack) 
   } reentering;
   ProgramEnd reentrant{errors, platform, reentering};
   reentering.end = &reentrant;
-  EXPECT_EQ(run_trapped(errors, reentrant, [&] { reentrant.end_sequence(130); }, [] {}), 143);
+  EXPECT_EQ(run_trapped(
+                errors, reentrant, [&] { reentrant.end_sequence(130); }, [] {}),
+            143);
   EXPECT_EQ(platform.process_.give_backs(), 1);
 }
 

@@ -23,9 +23,9 @@ TEST(ExitFade, LevelsByStep) {
     return levels;
   };
   const Case cases[] = {
-      {0.5f, 1, every(1)},    {1.0f, 2, every(2)},    {2.0f, 4, every(4)}, {31.5f, 63, {0, 63}},
-      {32.0f, 64, {0}},       {-1.0f, -2, {}},        {0.25f, 0, every(1)},  // a step of 0 goes up by 1
-      {-0.25f, 0, every(1)},  {0.2500001f, 1, every(1)},
+      {0.5f, 1, every(1)},   {1.0f, 2, every(2)},       {2.0f, 4, every(4)},  {31.5f, 63, {0, 63}},
+      {32.0f, 64, {0}},      {-1.0f, -2, {}},           {0.25f, 0, every(1)},  // a step of 0 goes up by 1
+      {-0.25f, 0, every(1)}, {0.2500001f, 1, every(1)},
   };
   for (const Case& c : cases) {
     ShowTestPlatform platform;
@@ -39,7 +39,8 @@ TEST(ExitFade, LevelsByStep) {
     std::vector<int> levels;
     for (const PaletteWrite& write : platform.surface.writes) {
       ASSERT_EQ(write.index, 0);
-      ASSERT_EQ(write.colour, (platform::PaletteRegister{write.colour.red, write.colour.red, write.colour.red}));
+      ASSERT_EQ(write.colour,
+                (platform::PaletteRegister{write.colour.red, write.colour.red, write.colour.red}));
       levels.push_back(write.colour.red);
     }
     EXPECT_EQ(levels, c.levels) << c.speed_factor;
@@ -56,8 +57,12 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
     bool waits;
   };
   const Case cases[] = {
-      {"no graphics screen", false, "", true,
-       {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."}, true},
+      {"no graphics screen",
+       false,
+       "",
+       true,
+       {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."},
+       true},
       {"missing palette list", true, nullptr, true, {"Error: 53 ", "File: BRELVANK.QPL not found"}, false},
       {"bad colour", true, "1,64\r\n", true, {"Error: 5 "}, true},
       {"list past its end", true, "1,2,3\r\n", true, {"Error: 62 "}, true},
@@ -76,7 +81,8 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       const std::string& row = platform.console_.row(static_cast<int>(i) + 1);
       EXPECT_EQ(row.substr(0, c.lines[i].size()), c.lines[i]) << c.name << " row " << i + 1;
-      EXPECT_EQ(row.find_first_not_of(' ', c.lines[i].size()), std::string::npos) << c.name << " row " << i + 1;
+      EXPECT_EQ(row.find_first_not_of(' ', c.lines[i].size()), std::string::npos)
+          << c.name << " row " << i + 1;
     }
     EXPECT_EQ(platform.console_.columns(), 80) << c.name;
     EXPECT_EQ(platform.pace_.ticks() > key_tick, c.waits) << c.name;

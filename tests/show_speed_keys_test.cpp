@@ -12,11 +12,11 @@ namespace {
 using testing::PaletteWrite;
 using testing::ShowTestPlatform;
 
-constexpr std::uint8_t key_a = 0x1E;
-constexpr std::uint8_t key_x = 0x2D;
-constexpr std::uint8_t key_f1 = 0x3B;
-constexpr std::uint8_t key_f2 = 0x3C;
-constexpr std::uint8_t key_f3 = 0x3D;
+using testing::key_a;
+using testing::key_f1;
+using testing::key_f2;
+using testing::key_f3;
+using testing::key_x;
 
 constexpr Single smallest = std::numeric_limits<Single>::denorm_min();
 
@@ -47,7 +47,8 @@ class SpeedKeys : public ::testing::Test {
   // Presses key every interval ticks, count times, from tick first.
   void press_repeatedly(std::uint8_t key, int count, std::uint64_t first, std::uint64_t interval) {
     for (int i = 0; i < count; ++i) {
-      platform.pace_.at_tick(first + static_cast<std::uint64_t>(i) * interval, [this, key] { platform.press(key); });
+      platform.pace_.at_tick(first + static_cast<std::uint64_t>(i) * interval,
+                             [this, key] { platform.press(key); });
     }
   }
 
@@ -115,7 +116,8 @@ TEST_F(SpeedKeys, ManyF1PressesMakeTheFadeRoundingOverflow) {
   ASSERT_EQ(program.run(), 0);
   EXPECT_EQ(platform.console_.row(1).substr(0, 9), "Error: 6 ");
   EXPECT_EQ(program.show_state().palette_flag, 0);
-  for (const PaletteWrite& write : writes_after_mode_set()) EXPECT_FALSE(write.index >= 2 && write.index <= 8);
+  for (const PaletteWrite& write : writes_after_mode_set())
+    EXPECT_FALSE(write.index >= 2 && write.index <= 8);
 }
 
 TEST_F(SpeedKeys, AKeyTypedDuringStartUpEndsTheShowBeforeAnyEntryIsLit) {
@@ -123,7 +125,8 @@ TEST_F(SpeedKeys, AKeyTypedDuringStartUpEndsTheShowBeforeAnyEntryIsLit) {
   platform.pace_.at_tick(5, [&] { platform.press(key_a); });
   // F2 during the calibration is not trapped: it waits in the buffer too.
   ASSERT_EQ(program.run(), 0);
-  for (const PaletteWrite& write : writes_after_mode_set()) EXPECT_FALSE(write.index >= 2 && write.index <= 8);
+  for (const PaletteWrite& write : writes_after_mode_set())
+    EXPECT_FALSE(write.index >= 2 && write.index <= 8);
   const PaletteWrite& last = platform.surface.writes.back();
   EXPECT_EQ(last.index, 0);
   // The fade's step is round(2 x speed) = 6, so the last level is 63 - 63 mod 6.

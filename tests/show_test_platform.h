@@ -11,6 +11,13 @@
 
 namespace brelvank::testing {
 
+// Make codes of the keys the tests press.
+inline constexpr std::uint8_t key_a = 0x1E;
+inline constexpr std::uint8_t key_x = 0x2D;
+inline constexpr std::uint8_t key_f1 = 0x3B;
+inline constexpr std::uint8_t key_f2 = 0x3C;
+inline constexpr std::uint8_t key_f3 = 0x3D;
+
 struct PaletteWrite {
   std::uint64_t tick;
   std::uint8_t index;
@@ -70,7 +77,9 @@ class ShowTestPlatform final : public platform::Platform {
     time_of_day_.set_source([this, first, second] { return readings_++ == 0 ? first : second; });
   }
   // A picture file with a header and no data.
-  void add_empty_picture() { files_.add_file("brelvank.bin", std::string("\xFD\x00\xA0\x00\x00\x00\x00", 7)); }
+  void add_empty_picture() {
+    files_.add_file("brelvank.bin", std::string("\xFD\x00\xA0\x00\x00\x00\x00", 7));
+  }
 
   platform::MemoryPace pace_;
   RecordingSurface surface{pace_};

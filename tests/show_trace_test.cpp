@@ -14,11 +14,7 @@ namespace {
 using testing::PaletteWrite;
 using testing::ShowTestPlatform;
 
-constexpr std::uint8_t key_a = 0x1E;
-constexpr std::uint8_t key_x = 0x2D;
-constexpr std::uint8_t key_f1 = 0x3B;
-constexpr std::uint8_t key_f2 = 0x3C;
-constexpr std::uint8_t key_f3 = 0x3D;
+using testing::key_a;
 
 constexpr std::uint8_t flash_order[] = {2, 3, 4, 5, 6, 7, 8, 255, 254};
 constexpr int brightness[] = {10, 18, 26, 34, 42, 34, 26, 18, 10};
@@ -26,9 +22,9 @@ constexpr int brightness[] = {10, 18, 26, 34, 42, 34, 26, 18, 10};
 // Ticks of the pace that the show's statements spend around its waits: each
 // pass of a pause or hold is two poll points and one keyboard status request.
 constexpr std::uint64_t ticks_per_wait_pass = 3;
-constexpr std::uint64_t ticks_around_hold = 2;     // before the hold length, before the black
+constexpr std::uint64_t ticks_around_hold = 2;      // before the hold length, before the black
 constexpr std::uint64_t ticks_between_entries = 2;  // before the next, before the lit
-constexpr std::uint64_t ticks_between_cycles = 7;  // the poll points from the last black to the lit
+constexpr std::uint64_t ticks_between_cycles = 7;   // the poll points from the last black to the lit
 // From the last palette-list write to the show: the rest of the list loop,
 // the picture, the two tables (9 x 2 and 9 x 5 poll points and one more) and
 // the first cycle's poll points before its first lit entry.
@@ -103,14 +99,18 @@ TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
   const Single r2 = generator.random_unit();
   const Single r3 = generator.random_unit();
   const Single r4 = generator.random_unit();
-  const auto pause_passes = [&](Single r) { return passes(store_single(multiply(multiply(r, speed), 5000))); };
+  const auto pause_passes = [&](Single r) {
+    return passes(store_single(multiply(multiply(r, speed), 5000)));
+  };
   const auto row_of = [](Single r) { return static_cast<int>(floor_value(multiply(r, 3))) + 1; };
-  const std::uint64_t hold_ticks = ticks_per_wait_pass * passes(store_single(multiply(100, speed))) + ticks_around_hold;
+  const std::uint64_t hold_ticks =
+      ticks_per_wait_pass * passes(store_single(multiply(100, speed))) + ticks_around_hold;
 
   const std::vector<PaletteWrite> writes = show_writes();
   ASSERT_GE(writes.size(), 20u);
   const std::uint64_t list_write = platform.surface.writes[list_write_index()].tick;
-  EXPECT_EQ(writes[0].tick - list_write, ticks_per_wait_pass * pause_passes(r1) + ticks_from_list_to_first_lit);
+  EXPECT_EQ(writes[0].tick - list_write,
+            ticks_per_wait_pass * pause_passes(r1) + ticks_from_list_to_first_lit);
   for (int p = 0; p < 9; ++p) {
     const PaletteWrite& lit = writes[static_cast<std::size_t>(2 * p)];
     const PaletteWrite& black = writes[static_cast<std::size_t>(2 * p + 1)];
@@ -135,8 +135,8 @@ TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
   for (std::size_t i = 19; i < writes.size(); ++i) {
     EXPECT_EQ(writes[i].index, 0);
     levels.push_back(writes[i].colour.red);
-    EXPECT_EQ(writes[i].colour, (platform::PaletteRegister{writes[i].colour.red, writes[i].colour.red,
-                                                           writes[i].colour.red}));
+    EXPECT_EQ(writes[i].colour,
+              (platform::PaletteRegister{writes[i].colour.red, writes[i].colour.red, writes[i].colour.red}));
   }
   std::vector<int> expected_levels;
   for (int level = 0; level <= 63; level += static_cast<int>(step)) expected_levels.push_back(level);

@@ -1,12 +1,11 @@
 #include "platform/linux/sdl_window.h"
 
-#include <cstdlib>
-
 #include <SDL.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 

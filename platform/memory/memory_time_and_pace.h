@@ -30,9 +30,7 @@ class MemoryTimeOfDay final : public TimeOfDay {
 class MemoryPace final : public Pace {
  public:
   // Runs action when the pace reaches tick number at (1 is the first tick).
-  void at_tick(std::uint64_t at, std::function<void()> action) {
-    scheduled_.emplace(at, std::move(action));
-  }
+  void at_tick(std::uint64_t at, std::function<void()> action) { scheduled_.emplace(at, std::move(action)); }
   // Runs after every tick.
   void on_every_tick(std::function<void()> action) { every_tick_ = std::move(action); }
 

@@ -13,7 +13,7 @@ class ErrorState {
   // A handler never returns: it ends the program.
   using Handler = std::function<void()>;
 
-  // Resets the trap side of the system; see KeyTraps::module_start.
+  // From here on the handler takes every error raised while it is not active.
   void set_error_trap(Handler handler) { handler_ = std::move(handler); }
   ErrorCode current_error_code() const { return current_code_; }
   bool error_handler_active() const { return handler_active_; }

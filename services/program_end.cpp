@@ -82,6 +82,14 @@ int run_trapped(ErrorState& errors, ProgramEnd& end, const std::function<void()>
                 const std::function<void()>& abandon) {
   std::function<void()> next = entry;
   bool fatal_pending = false;
+  // The failing statement is abandoned, and the error goes to the handler
+  // or, when none takes it, to the fatal report at the next turn.
+  const auto take = [&](const ErrorRaised& raised) {
+    abandon();
+    set_control_word();
+    fatal_pending = !errors.route(raised);
+    if (!fatal_pending) next = errors.handler();
+  };
   for (;;) {
     try {
       if (fatal_pending) {
@@ -94,20 +102,9 @@ int run_trapped(ErrorState& errors, ProgramEnd& end, const std::function<void()>
     } catch (const ProgramExit& exit) {
       return exit.code;
     } catch (const ErrorRaised& raised) {
-      abandon();
-      set_control_word();
-      if (errors.route(raised)) {
-        next = errors.handler();
-      } else {
-        fatal_pending = true;
-      }
+      take(raised);
     } catch (const std::bad_alloc&) {
-      abandon();
-      if (errors.route(ErrorRaised{error::out_of_memory, {}})) {
-        next = errors.handler();
-      } else {
-        fatal_pending = true;
-      }
+      take(ErrorRaised{error::out_of_memory, {}});
     }
   }
 }

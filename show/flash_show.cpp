@@ -4,8 +4,6 @@
 namespace brelvank {
 
 namespace {
-constexpr Single zero = 0;
-constexpr Single eight = 8;
 constexpr Single top_level = 63;
 }  // namespace
 
@@ -22,7 +20,7 @@ void ShowControl::flash_show() {
     poll();
     v_.pause_length = store_single(multiply(multiply(s_.random.random_unit(), v_.speed_factor), 5000.0L));
     bool any_pass = false;
-    counted_loop(v_.loop_counter, zero, v_.pause_length, [&] {
+    counted_loop(v_.loop_counter, loop_start, v_.pause_length, [&] {
       any_pass = true;
       if (wait_pass()) exit_fade();
       poll();
@@ -34,7 +32,7 @@ void ShowControl::flash_show() {
     poll();
     v_.colour_row = store_single(add(floor_value(multiply(s_.random.random_unit(), 3.0L)), 1.0L));
     poll();
-    counted_loop(v_.loop_counter, zero, eight, [this] {
+    counted_loop(v_.loop_counter, loop_start, last_position, [this] {
       const auto position = static_cast<std::size_t>(round_to_int16(v_.loop_counter));
       poll();
       const std::int16_t entry = round_to_int16(v_.flash_entries.at(position));
@@ -42,7 +40,7 @@ void ShowControl::flash_show() {
       s_.display.set_palette_entry(entry, round_to_int32(v_.flash_colours.at(position).at(row - 1)));
       poll();
       v_.hold_length = store_single(multiply(100.0L, v_.speed_factor));
-      counted_loop(v_.hold_counter, zero, v_.hold_length, [this] {
+      counted_loop(v_.hold_counter, loop_start, v_.hold_length, [this] {
         if (wait_pass()) exit_fade();
         poll();
       });

@@ -10,6 +10,11 @@ namespace brelvank {
 inline constexpr int flash_positions = 9;
 inline constexpr int colour_rows = 3;
 
+// Every counted loop of the show starts at 0; those over the nine positions
+// end at 8. Both held as singles, as the loops compare them.
+inline constexpr Single loop_start = 0;
+inline constexpr Single last_position = 8;
+
 struct ShowState {
   Single start_time = 0;
   Single loop_counter = 0;

@@ -5,7 +5,6 @@
 namespace brelvank {
 
 namespace {
-constexpr Single zero = 0;
 constexpr Single thousand = 1000;
 constexpr Single calibration_seconds = 0.33f;
 constexpr Single speed_step = 1.5f;
@@ -16,7 +15,7 @@ void ShowControl::calibrate_speed() {
   poll();
   v_.start_time = clock_seconds(time_of_day);
   poll();
-  counted_loop(v_.loop_counter, zero, thousand, [this] { poll(); });
+  counted_loop(v_.loop_counter, loop_start, thousand, [this] { poll(); });
   poll();
   v_.elapsed_time = store_single(subtract(clock_seconds(time_of_day), v_.start_time));
   poll();

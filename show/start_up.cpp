@@ -6,11 +6,6 @@
 
 namespace brelvank {
 
-namespace {
-constexpr Single zero = 0;
-constexpr Single eight = 8;
-}  // namespace
-
 void ShowControl::start_up() {
   s_.traps.module_start();
   poll();
@@ -57,13 +52,13 @@ void ShowControl::start_up() {
 }
 
 void ShowControl::build_flash_tables() {
-  counted_loop(v_.loop_counter, zero, eight, [this] {
+  counted_loop(v_.loop_counter, loop_start, last_position, [this] {
     poll();
     const std::int16_t position = round_to_int16(v_.loop_counter);
     v_.flash_entries.at(static_cast<std::size_t>(position)) = s_.files.read_list_number();
     poll();
   });
-  counted_loop(v_.loop_counter, zero, eight, [this] {
+  counted_loop(v_.loop_counter, loop_start, last_position, [this] {
     poll();
     // (4 - |counter + (-4)|) x 8 + 10: rising by 8 to the middle entry.
     v_.level =

@@ -26,6 +26,9 @@ class LinuxPlatform final : public Platform {
   ProcessState& process() override { return process_; }
 
  private:
+  // The platform's own work in the program's slack: events, presents, signals.
+  void serve();
+
   // The process proxy hands the program's control to the window as well.
   class Process final : public ProcessState {
    public:

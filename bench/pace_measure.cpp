@@ -39,31 +39,14 @@ struct PaletteWrite {
   PaletteRegister colour;
 };
 
-class RecordingSurface final : public GraphicsSurface {
- public:
-  bool available() override { return true; }
-  void open() override { open_ = true; }
-  void close() override { open_ = false; }
-  bool is_open() const override { return open_; }
-  std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override {}
-  void set_palette_register(std::uint8_t index, PaletteRegister colour) override {
-    palette_[index] = colour;
-    if (recording) writes.push_back({seconds_of(CLOCK_MONOTONIC), index, colour});
-  }
-  PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
-
-  bool recording = false;
-  std::vector<PaletteWrite> writes;
-
- private:
-  std::array<std::uint8_t, display_memory_size> memory_{};
-  std::array<PaletteRegister, palette_entries> palette_{};
-  bool open_ = false;
-};
-
 class MeasuredPlatform final : public Platform {
  public:
+  MeasuredPlatform() {
+    surface.observe_palette_writes([this](std::uint8_t index, PaletteRegister colour) {
+      if (recording) writes.push_back({seconds_of(CLOCK_MONOTONIC), index, colour});
+    });
+  }
+
   GraphicsSurface& graphics() override { return surface; }
   TextConsole& console() override { return console_; }
   Keyboard& keyboard() override { return keyboard_; }
@@ -73,7 +56,9 @@ class MeasuredPlatform final : public Platform {
   FileSystem& files() override { return files_; }
   ProcessState& process() override { return process_; }
 
-  RecordingSurface surface;
+  MemoryGraphicsSurface surface;
+  bool recording = false;
+  std::vector<PaletteWrite> writes;
   LinuxPace pace_;
   Keyboard keyboard_{pace_};
   MemoryFileSystem files_;
@@ -126,13 +111,13 @@ int main(int argc, char** argv) {
   double show_start = 0, cpu_show_start = 0, key_time = 0, cpu_at_key = 0;
   platform.pace_.set_slack_work([&] {
     const double now = seconds_of(CLOCK_MONOTONIC);
-    if (!platform.surface.recording && program.show_state().speed_factor != 0 &&
+    if (!platform.recording && program.show_state().speed_factor != 0 &&
         program.show_state().flash_entries[8] != 0) {
-      platform.surface.recording = true;
+      platform.recording = true;
       show_start = now;
       cpu_show_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
     }
-    if (platform.surface.recording && key_time == 0 && now - show_start >= run_seconds) {
+    if (platform.recording && key_time == 0 && now - show_start >= run_seconds) {
       key_time = now;
       cpu_at_key = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
       platform.keyboard_.deliver(0x1E);  // a
@@ -161,7 +146,7 @@ int main(int argc, char** argv) {
     pause_passes.push_back(std::floor(static_cast<double>(pause_length)) + 1);
   }
 
-  const auto& writes = platform.surface.writes;
+  const auto& writes = platform.writes;
   double last_black = -1;
   int cycle = 0;
   for (std::size_t i = 0; i + 1 < writes.size(); ++i) {

@@ -37,7 +37,7 @@ TEST(ExitFade, LevelsByStep) {
               0);
     EXPECT_EQ(program.show_state().fade_step, c.fade_step) << c.speed_factor;
     std::vector<int> levels;
-    for (const PaletteWrite& write : platform.surface.writes) {
+    for (const PaletteWrite& write : platform.writes) {
       ASSERT_EQ(write.index, 0);
       ASSERT_EQ(write.colour,
                 (platform::PaletteRegister{write.colour.red, write.colour.red, write.colour.red}));
@@ -71,7 +71,7 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
   constexpr std::uint64_t key_tick = 100000;
   for (const Case& c : cases) {
     ShowTestPlatform platform;
-    platform.surface.set_available(c.graphics_available);
+    platform.graphics_.set_available(c.graphics_available);
     if (c.palette_list != nullptr) platform.files_.add_file("brelvank.qpl", c.palette_list);
     if (c.picture) platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);
@@ -86,7 +86,7 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
     }
     EXPECT_EQ(platform.console_.columns(), 80) << c.name;
     EXPECT_EQ(platform.pace_.ticks() > key_tick, c.waits) << c.name;
-    EXPECT_FALSE(platform.surface.is_open()) << c.name;
+    EXPECT_FALSE(platform.graphics_.is_open()) << c.name;
     EXPECT_EQ(platform.console_.give_backs(), 1) << c.name;
     EXPECT_EQ(platform.files_.open_count(), 0) << c.name;
   }

@@ -36,11 +36,11 @@ class SpeedKeys : public ::testing::Test {
   // Entering the graphics screen loads the 256 entries of the default palette.
   static constexpr std::size_t default_palette_writes = 256;
   bool is_flash_write(const PaletteWrite& write) const {
-    return platform.surface.writes.size() > default_palette_writes && write.index >= 2 && write.index <= 8 &&
+    return platform.writes.size() > default_palette_writes && write.index >= 2 && write.index <= 8 &&
            write.colour != platform::PaletteRegister{};
   }
   std::vector<PaletteWrite> writes_after_mode_set() const {
-    const auto& writes = platform.surface.writes;
+    const auto& writes = platform.writes;
     if (writes.size() <= default_palette_writes) return {};
     return {writes.begin() + default_palette_writes, writes.end()};
   }
@@ -59,7 +59,7 @@ class SpeedKeys : public ::testing::Test {
 TEST_F(SpeedKeys, F1DuringThePaletteListReadingChangesTheSpeedBeforeTheShow) {
   platform.files_.add_file("brelvank.qpl", palette_list(3));
   bool pressed = false;
-  platform.surface.on_write = [&](const PaletteWrite& write) {
+  platform.on_write = [&](const PaletteWrite& write) {
     if (!pressed && write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0}) {
       platform.press(key_f1);
       pressed = true;
@@ -127,7 +127,7 @@ TEST_F(SpeedKeys, AKeyTypedDuringStartUpEndsTheShowBeforeAnyEntryIsLit) {
   ASSERT_EQ(program.run(), 0);
   for (const PaletteWrite& write : writes_after_mode_set())
     EXPECT_FALSE(write.index >= 2 && write.index <= 8);
-  const PaletteWrite& last = platform.surface.writes.back();
+  const PaletteWrite& last = platform.writes.back();
   EXPECT_EQ(last.index, 0);
   // The fade's step is round(2 x speed) = 6, so the last level is 63 - 63 mod 6.
   EXPECT_EQ(program.show_state().fade_step, 6);
@@ -143,7 +143,7 @@ TEST_F(SpeedKeys, CalibrationAcrossMidnightGivesANegativeSpeedAndAKeyStillEndsTh
   EXPECT_NEAR(program.show_state().speed_factor, -3.8e-6, 1e-7);
   // The fade's step rounds to 0; it goes up in steps of 1 to grey 63.
   EXPECT_EQ(program.show_state().fade_step, 0);
-  EXPECT_EQ(platform.surface.writes.back().colour, (platform::PaletteRegister{63, 63, 63}));
+  EXPECT_EQ(platform.writes.back().colour, (platform::PaletteRegister{63, 63, 63}));
 }
 
 TEST_F(SpeedKeys, ACalibrationThatMeasuresNoTimeEndsInError11) {
@@ -153,7 +153,7 @@ TEST_F(SpeedKeys, ACalibrationThatMeasuresNoTimeEndsInError11) {
   ASSERT_EQ(program.run(), 0);
   EXPECT_EQ(platform.console_.row(1).substr(0, 10), "Error: 11 ");
   EXPECT_EQ(program.show_state().speed_factor, 0);
-  EXPECT_FALSE(platform.surface.is_open());
+  EXPECT_FALSE(platform.graphics_.is_open());
 }
 
 }  // namespace

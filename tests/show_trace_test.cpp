@@ -59,7 +59,7 @@ class ShowTrace : public ::testing::Test {
 
   // The palette list's one write (entry 1 red), after the default palette.
   std::size_t list_write_index() const {
-    const auto& writes = platform.surface.writes;
+    const auto& writes = platform.writes;
     for (std::size_t i = 0; i < writes.size(); ++i) {
       if (writes[i].index == 1 && writes[i].colour == platform::PaletteRegister{63, 0, 0}) return i;
     }
@@ -68,8 +68,8 @@ class ShowTrace : public ::testing::Test {
   }
   // The writes of the flash show, after the palette list's.
   std::vector<PaletteWrite> show_writes() const {
-    return {platform.surface.writes.begin() + static_cast<std::ptrdiff_t>(list_write_index()) + 1,
-            platform.surface.writes.end()};
+    return {platform.writes.begin() + static_cast<std::ptrdiff_t>(list_write_index()) + 1,
+            platform.writes.end()};
   }
 
   ShowTestPlatform platform;
@@ -80,7 +80,7 @@ TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
   // A key ends the show once the second cycle has lit its first entry.
   int flash_writes = 0;
   bool list_written = false;
-  platform.surface.on_write = [&](const PaletteWrite& write) {
+  platform.on_write = [&](const PaletteWrite& write) {
     if (!list_written) {
       list_written = write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0};
       return;
@@ -108,7 +108,7 @@ TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
 
   const std::vector<PaletteWrite> writes = show_writes();
   ASSERT_GE(writes.size(), 20u);
-  const std::uint64_t list_write = platform.surface.writes[list_write_index()].tick;
+  const std::uint64_t list_write = platform.writes[list_write_index()].tick;
   EXPECT_EQ(writes[0].tick - list_write,
             ticks_per_wait_pass * pause_passes(r1) + ticks_from_list_to_first_lit);
   for (int p = 0; p < 9; ++p) {

@@ -2,6 +2,7 @@
 // Display memory and palette a test can inspect; never shows anything.
 
 #include <array>
+#include <functional>
 
 #include "platform/graphics_surface.h"
 
@@ -22,12 +23,17 @@ class MemoryGraphicsSurface final : public GraphicsSurface {
   void set_palette_register(std::uint8_t index, PaletteRegister colour) override {
     palette_[index] = colour;
     ++palette_writes_;
+    if (palette_observer_) palette_observer_(index, colour);
   }
   PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
 
   void set_available(bool available) { available_ = available; }
   // The display can be reached, but the window cannot be made.
   void set_fail_open(bool fail) { fail_open_ = fail; }
+  // Called after every palette write, for tests that record them with a time.
+  void observe_palette_writes(std::function<void(std::uint8_t, PaletteRegister)> observer) {
+    palette_observer_ = std::move(observer);
+  }
   int palette_writes() const { return palette_writes_; }
   int memory_changes() const { return memory_changes_; }
 
@@ -39,6 +45,7 @@ class MemoryGraphicsSurface final : public GraphicsSurface {
   bool open_ = false;
   int palette_writes_ = 0;
   int memory_changes_ = 0;
+  std::function<void(std::uint8_t, PaletteRegister)> palette_observer_;
 };
 
 }  // namespace brelvank::platform

@@ -11,7 +11,7 @@
 
 namespace brelvank::platform {
 
-class MemoryPlatform final : public Platform {
+class MemoryPlatform : public Platform {
  public:
   GraphicsSurface& graphics() override { return graphics_; }
   TextConsole& console() override { return console_; }

@@ -19,15 +19,13 @@ void ShowControl::flash_show() {
     poll();
     poll();
     v_.pause_length = store_single(multiply(multiply(s_.random.random_unit(), v_.speed_factor), 5000.0L));
-    bool any_pass = false;
-    counted_loop(v_.loop_counter, loop_start, v_.pause_length, [&] {
-      any_pass = true;
+    counted_loop(v_.loop_counter, loop_start, v_.pause_length, [this] {
       if (wait_pass()) exit_fade();
       poll();
     });
     // A negative speed factor leaves the pause without a pass; the keyboard
     // is still read once, so that a key can end the show.
-    if (!any_pass && wait_pass()) exit_fade();
+    if (!loop_continues(loop_start, v_.pause_length) && wait_pass()) exit_fade();
 
     poll();
     v_.colour_row = store_single(add(floor_value(multiply(s_.random.random_unit(), 3.0L)), 1.0L));

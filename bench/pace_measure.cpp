@@ -39,22 +39,13 @@ struct PaletteWrite {
   PaletteRegister colour;
 };
 
-class MeasuredPlatform final : public Platform {
+class MeasuredPlatform final {
  public:
   MeasuredPlatform() {
     surface.observe_palette_writes([this](std::uint8_t index, PaletteRegister colour) {
       if (recording) writes.push_back({seconds_of(CLOCK_MONOTONIC), index, colour});
     });
   }
-
-  GraphicsSurface& graphics() override { return surface; }
-  TextConsole& console() override { return console_; }
-  Keyboard& keyboard() override { return keyboard_; }
-  StandardInput& standard_input() override { return input_; }
-  TimeOfDay& time_of_day() override { return time_of_day_; }
-  Pace& pace() override { return pace_; }
-  FileSystem& files() override { return files_; }
-  ProcessState& process() override { return process_; }
 
   MemoryGraphicsSurface surface;
   bool recording = false;
@@ -68,6 +59,9 @@ class MeasuredPlatform final : public Platform {
   MemoryStandardInput input_;
   LinuxTimeOfDay time_of_day_;
   MemoryProcess process_;
+
+ public:
+  Platform parts{surface, console_, keyboard_, input_, time_of_day_, pace_, files_, process_};
 };
 
 std::string read_file(const std::string& path) {
@@ -104,7 +98,7 @@ int main(int argc, char** argv) {
   MeasuredPlatform platform;
   platform.files_.add_file("brelvank.qpl", read_file(folder + "/brelvank.qpl"));
   platform.files_.add_file("brelvank.bin", read_file(folder + "/brelvank.bin"));
-  Program program(platform);
+  Program program(platform.parts);
 
   const double wall_start = seconds_of(CLOCK_MONOTONIC);
   const double cpu_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);

@@ -1,5 +1,9 @@
 #pragma once
-// The whole platform layer, as the program above it sees it.
+// The whole platform layer, as the program above it sees it: one reference to
+// each part, filled in by whoever owns the parts. A platform mixes parts of its
+// own with shared ones (the recorder's display with the in-memory files, the
+// browser's keyboard source with the common keyboard) without a class of its
+// own for the mixture.
 
 #include "platform/file_system.h"
 #include "platform/graphics_surface.h"
@@ -10,17 +14,15 @@
 
 namespace brelvank::platform {
 
-class Platform {
- public:
-  virtual ~Platform() = default;
-  virtual GraphicsSurface& graphics() = 0;
-  virtual TextConsole& console() = 0;
-  virtual Keyboard& keyboard() = 0;
-  virtual StandardInput& standard_input() = 0;
-  virtual TimeOfDay& time_of_day() = 0;
-  virtual Pace& pace() = 0;
-  virtual FileSystem& files() = 0;
-  virtual ProcessState& process() = 0;
+struct Platform {
+  GraphicsSurface& graphics;
+  TextConsole& console;
+  Keyboard& keyboard;
+  StandardInput& standard_input;
+  TimeOfDay& time_of_day;
+  Pace& pace;
+  FileSystem& files;
+  ProcessState& process;
 };
 
 }  // namespace brelvank::platform

@@ -28,7 +28,7 @@ void ProgramEnd::end_program() {
 }
 
 void ProgramEnd::write_console(std::string_view text) {
-  for (char c : text) platform_.console().write_console(static_cast<std::uint8_t>(c));
+  for (char c : text) platform_.console.write_console(static_cast<std::uint8_t>(c));
 }
 
 void ProgramEnd::fatal_error_report() {
@@ -48,8 +48,8 @@ void ProgramEnd::fatal_error_report() {
 
 void ProgramEnd::prompt_for_key() {
   write_console("\r\nHit any key to return to system");
-  for (int pass = 0; pass < prompt_pause_ticks; ++pass) platform_.pace().tick();
-  platform::Keyboard& keyboard = platform_.keyboard();
+  for (int pass = 0; pass < prompt_pause_ticks; ++pass) platform_.pace.tick();
+  platform::Keyboard& keyboard = platform_.keyboard;
   keyboard.flush_buffer();
   while (!keyboard.key_waiting()) {
   }
@@ -61,20 +61,20 @@ void ProgramEnd::end_sequence(int exit_status) {
   if (ending_) {
     // A failure, a close request or a signal while the end sequence runs:
     // give back what is left and go.
-    platform_.process().give_back();
+    platform_.process.give_back();
     throw ProgramExit{exit_status};
   }
   ending_ = true;
   errors_.set_handler_active();
   steps_.close_all_files();
   // The timer and speaker of the PC have no counterpart here.
-  if (errors_.current_error_code() != 0 && platform_.process().input_is_console() &&
-      platform_.process().output_is_console()) {
+  if (errors_.current_error_code() != 0 && platform_.process.input_is_console() &&
+      platform_.process.output_is_console()) {
     prompt_for_key();
   }
   steps_.restore_start_screen();
   steps_.remove_keyboard_hook();
-  platform_.process().give_back();
+  platform_.process.give_back();
   throw ProgramExit{exit_status};
 }
 

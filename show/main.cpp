@@ -3,5 +3,5 @@
 
 int main() {
   brelvank::platform::LinuxPlatform platform;
-  return brelvank::run_program(platform);
+  return brelvank::run_program(platform.parts());
 }

@@ -4,11 +4,11 @@ namespace brelvank {
 
 Program::Program(platform::Platform& platform)
     : platform_(platform),
-      display_(platform.graphics(), platform.console(), printer_echo_),
-      files_(platform.files()),
-      traps_(platform.keyboard(), platform.pace(), errors_, printer_echo_),
+      display_(platform.graphics, platform.console, printer_echo_),
+      files_(platform.files),
+      traps_(platform.keyboard, platform.pace, errors_, printer_echo_),
       end_(errors_, platform, *this),
-      reads_(platform.keyboard(), platform.standard_input(), [this] { end_.end_sequence(); }),
+      reads_(platform.keyboard, platform.standard_input, [this] { end_.end_sequence(); }),
       show_(ShowServices{platform, errors_, end_, traps_, reads_, display_, files_, random_}) {}
 
 int Program::run() {
@@ -18,7 +18,7 @@ int Program::run() {
 int Program::run(const std::function<void(ShowControl&)>& entry) {
   // What the end sequence gives back is saved first; then the text screen
   // is taken over, the display's capability tested, the number unit set.
-  platform_.process().start(*this);
+  platform_.process.start(*this);
   display_.take_over_start_screen();
   set_control_word();
   return run_trapped(

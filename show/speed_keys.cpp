@@ -11,7 +11,7 @@ constexpr Single speed_step = 1.5f;
 }  // namespace
 
 void ShowControl::calibrate_speed() {
-  platform::TimeOfDay& time_of_day = s_.platform.time_of_day();
+  platform::TimeOfDay& time_of_day = s_.platform.time_of_day;
   poll();
   v_.start_time = clock_seconds(time_of_day);
   poll();

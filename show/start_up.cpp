@@ -44,7 +44,7 @@ void ShowControl::start_up() {
   v_.palette_flag = 0;
 
   poll();
-  load_picture(s_.platform.files(), s_.platform.graphics(), "brelvank.bin", 0, false);
+  load_picture(s_.platform.files, s_.platform.graphics, "brelvank.bin", 0, false);
   poll();
   build_flash_tables();
   poll();

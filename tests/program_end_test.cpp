@@ -29,7 +29,7 @@ class ProgramEndTest : public ::testing::Test {
   platform::MemoryPlatform platform;
   ErrorState errors;
   RecordingEndSteps steps;
-  ProgramEnd end{errors, platform, steps};
+  ProgramEnd end{errors, platform.parts, steps};
   int abandons = 0;
 };
 
@@ -95,7 +95,7 @@ TEST_F(ProgramEndTest, ErrorsThatNoHandlerTakesGoToTheFatalReport) {
     fresh.process_.set_input_is_console(false);  // no prompt in this table
     ErrorState state;
     RecordingEndSteps fresh_steps;
-    ProgramEnd fresh_end{state, fresh, fresh_steps};
+    ProgramEnd fresh_end{state, fresh.parts, fresh_steps};
     int handler_runs = 0;
     if (c.handler_set) {
       state.set_error_trap([&] {
@@ -135,7 +135,7 @@ TEST_F(ProgramEndTest, NoPromptWhenStandardInputOrOutputIsRedirected) {
     fresh.process_.set_output_is_console(!input_console);
     ErrorState state;
     RecordingEndSteps fresh_steps;
-    ProgramEnd fresh_end{state, fresh, fresh_steps};
+    ProgramEnd fresh_end{state, fresh.parts, fresh_steps};
     EXPECT_EQ(run_trapped(
                   state, fresh_end, [] { raise_error(error::overflow); }, [] {}),
               0);
@@ -152,7 +152,7 @@ TEST_F(ProgramEndTest, TerminationDuringTheEndSequenceStillGivesEverythingBack) 
     void restore_start_screen() override {}
     void remove_keyboard_hook() override {}
   } reentering;
-  ProgramEnd reentrant{errors, platform, reentering};
+  ProgramEnd reentrant{errors, platform.parts, reentering};
   reentering.end = &reentrant;
   EXPECT_EQ(run_trapped(
                 errors, reentrant, [&] { reentrant.end_sequence(130); }, [] {}),

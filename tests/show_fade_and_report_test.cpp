@@ -29,7 +29,7 @@ TEST(ExitFade, LevelsByStep) {
   };
   for (const Case& c : cases) {
     ShowTestPlatform platform;
-    Program program(platform);
+    Program program(platform.parts);
     ASSERT_EQ(program.run([&](ShowControl& show) {
       show.variables().speed_factor = c.speed_factor;
       show.exit_fade();
@@ -76,7 +76,7 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
     if (c.picture) platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);
     platform.pace_.at_tick(key_tick, [&] { platform.press(0x2D); });
-    Program program(platform);
+    Program program(platform.parts);
     ASSERT_EQ(program.run(), 0) << c.name;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       const std::string& row = platform.console_.row(static_cast<int>(i) + 1);

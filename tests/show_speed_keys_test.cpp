@@ -53,7 +53,7 @@ class SpeedKeys : public ::testing::Test {
   }
 
   ShowTestPlatform platform;
-  Program program{platform};
+  Program program{platform.parts};
 };
 
 TEST_F(SpeedKeys, F1DuringThePaletteListReadingChangesTheSpeedBeforeTheShow) {

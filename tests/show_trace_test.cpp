@@ -73,7 +73,7 @@ class ShowTrace : public ::testing::Test {
   }
 
   ShowTestPlatform platform;
-  Program program{platform};
+  Program program{platform.parts};
 };
 
 TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {

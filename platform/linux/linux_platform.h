@@ -12,18 +12,14 @@
 
 namespace brelvank::platform {
 
-class LinuxPlatform final : public Platform {
+class LinuxPlatform final {
  public:
   LinuxPlatform();
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  GraphicsSurface& graphics() override { return window_; }
-  TextConsole& console() override { return console_; }
-  Keyboard& keyboard() override { return keyboard_; }
-  StandardInput& standard_input() override { return standard_input_; }
-  TimeOfDay& time_of_day() override { return time_of_day_; }
-  Pace& pace() override { return pace_; }
-  FileSystem& files() override { return files_; }
-  ProcessState& process() override { return process_; }
+  // The parts as the program takes them.
+  Platform& parts() { return parts_; }
 
  private:
   // The platform's own work in the program's slack: events, presents, signals.
@@ -56,6 +52,7 @@ class LinuxPlatform final : public Platform {
   SdlWindow window_{keyboard_};
   LinuxProcess linux_process_;
   Process process_{linux_process_, window_};
+  Platform parts_{window_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
 };
 
 }  // namespace brelvank::platform

@@ -11,16 +11,11 @@
 
 namespace brelvank::platform {
 
-class MemoryPlatform : public Platform {
+class MemoryPlatform {
  public:
-  GraphicsSurface& graphics() override { return graphics_; }
-  TextConsole& console() override { return console_; }
-  Keyboard& keyboard() override { return keyboard_; }
-  StandardInput& standard_input() override { return standard_input_; }
-  TimeOfDay& time_of_day() override { return time_of_day_; }
-  Pace& pace() override { return pace_; }
-  FileSystem& files() override { return files_; }
-  ProcessState& process() override { return process_; }
+  MemoryPlatform() = default;
+  MemoryPlatform(const MemoryPlatform&) = delete;
+  MemoryPlatform& operator=(const MemoryPlatform&) = delete;
 
   MemoryGraphicsSurface graphics_;
   MemoryTextConsole console_;
@@ -30,6 +25,9 @@ class MemoryPlatform : public Platform {
   MemoryTimeOfDay time_of_day_;
   MemoryFileSystem files_;
   MemoryProcess process_;
+
+  // The parts as the program takes them.
+  Platform parts{graphics_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
 };
 
 }  // namespace brelvank::platform

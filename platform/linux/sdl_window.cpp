@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/linux/sdl_key_codes.h"
+#include "platform/linux/window_icon.h"
 
 namespace brelvank::platform {
 
@@ -143,6 +144,7 @@ void SdlWindow::open() {
   const WindowSize size = default_window_size(usable.w, usable.h);
   window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) SDL_SetWindowIcon(window_, WindowIcon().surface());
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,

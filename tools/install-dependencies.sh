@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing: "show" for building and
-# running the program, "tests" for everything the tests need as well.
+# Installs the Debian packages that are missing.
 set -euo pipefail
 
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
-test_packages=("${show_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils tmux)
+# "show" for building and running the program, "package" for building its
+# Debian package as well, "tests" for everything the tests need.
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev)
+package_packages=("${show_packages[@]}" dpkg-dev file)
+test_packages=("${package_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   tests) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [show|tests]" >&2; exit 2 ;;
+  *) echo "usage: $0 [show|package|tests]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,7 +7,7 @@ set -euo pipefail
 show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db)
+  xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

@@ -44,6 +44,13 @@ lintian --fail-on error --no-tag-display-limit "$deb" 2>/dev/null >"$WORK/lintia
 }
 sed 's/^/lintian: /' "$WORK/lintian.log"
 
+# dpkg wants to be root to set the owners of what it unpacks.
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v fakeroot >/dev/null || fail "fakeroot is not installed"
+  as_root=(fakeroot)
+fi
+
 # 2. Installed into a scratch root. Its database holds the packages the show
 #    depends on as this machine has them, so dpkg checks the dependencies for
 #    real; no file of theirs is copied.
@@ -55,7 +62,7 @@ for package in $(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (:].*//' |
   { dpkg-query -s "$package"; echo; } >>"$root/var/lib/dpkg/status"
 done
 find "$root" -mindepth 1 | sort >"$WORK/before"
-dpkg --root="$root" -i "$deb" >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg -i failed"; }
+"${as_root[@]}" dpkg --root="$root" -i "$deb" >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg -i failed"; }
 [[ $(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' brelvank) == "install ok installed" ]] ||
   fail "the package is not installed in the scratch root"
 
@@ -141,7 +148,7 @@ expect_status_zero
 tmux_history | grep -q "Error: 53" || fail "no error number before the file line"
 
 # 6. Removed, it leaves nothing behind.
-dpkg --root="$root" --purge brelvank >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg --purge failed"; }
+"${as_root[@]}" dpkg --root="$root" --purge brelvank >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg --purge failed"; }
 find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg/*" | sort >"$WORK/after"
 grep -v "^$root/var/lib/dpkg/" "$WORK/before" >"$WORK/before.outside" || true
 diff "$WORK/before.outside" "$WORK/after" >&2 || fail "removing the package left files behind"

@@ -37,10 +37,12 @@ void note_dark_lights(const ScreenPixels& pixels, const std::string& name, std::
   }
   if (unused.size() == lights) {
     notes.push_back(name + ": no pixel is a light, so the show will run its lights over nothing");
+  } else if (unused.size() == 1) {
+    notes.push_back(name + ": no pixel is light " + entry_list(unused, false) + " (entry " +
+                    entry_list(unused, true) + ")");
   } else if (!unused.empty()) {
-    notes.push_back(name + ": light" + (unused.size() > 1 ? "s " : " ") + entry_list(unused, false) +
-                    " (entr" + (unused.size() > 1 ? "ies " : "y ") + entry_list(unused, true) + ") mark" +
-                    (unused.size() > 1 ? " " : "s ") + "no pixel");
+    notes.push_back(name + ": no pixel is one of lights " + entry_list(unused, false) + " (entries " +
+                    entry_list(unused, true) + ")");
   }
 }
 

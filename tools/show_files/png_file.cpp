@@ -68,6 +68,26 @@ std::vector<std::uint8_t> unpack_indices(const std::vector<std::uint8_t>& packed
   return indices;
 }
 
+// A palette chunk longer than 256 colours, which the decoder only reports
+// as a bad chunk length: worth a message of its own. The chunks are walked
+// by their lengths up to the first image data.
+void check_palette_size(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::size_t at = png_signature.size();
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                 static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                 static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    if (type == "PLTE" && length > 3 * 256) {
+      throw FileProblem(path + ": its palette has " + std::to_string(length / 3) +
+                        " colours; a PNG palette has at most 256");
+    }
+    if (type == "IDAT" || type == "IEND") return;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+}
+
 void check(int error, const char* what) {
   if (error != 0) throw std::runtime_error(std::string("PNG encoder: ") + what + ": " + spng_strerror(error));
 }
@@ -106,6 +126,7 @@ PngPicture read_png(const std::string& path) {
       !std::equal(png_signature.begin(), png_signature.end(), bytes.begin())) {
     throw FileProblem(path + ": not a PNG file");
   }
+  check_palette_size(path, bytes);
   Context context(spng_ctx_new(0));
   if (!context) throw std::bad_alloc();
   spng_ctx* c = context.get();
@@ -150,8 +171,9 @@ PngPicture read_png(const std::string& path) {
     for (std::size_t i = 0; i < pixels; ++i) {
       const std::uint8_t index = picture.indices[i];
       if (index >= picture.palette.size()) {
-        throw FileProblem(path + ": a pixel uses colour " + std::to_string(index) + " of a palette of " +
-                          std::to_string(picture.palette.size()) + " colours");
+        throw FileProblem(path + ": a pixel uses palette index " + std::to_string(index) +
+                          ", but the palette has only " + std::to_string(picture.palette.size()) +
+                          " colours");
       }
       const Rgb colour = picture.palette[index];
       picture.rgba[4 * i] = colour.red;

@@ -1,6 +1,7 @@
 #include "tools/show_files/whole_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,13 @@ class TemporaryFile {
 }  // namespace
 
 void replace_whole_files(std::span<const OutputFile> files) {
+  // The one refusal of a rename that can be seen beforehand, so that it
+  // does not come after another file has been replaced.
+  for (const OutputFile& file : files) {
+    struct stat status {};
+    if (::stat(file.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+      cannot("be replaced", file.path, EISDIR);
+  }
   std::vector<std::unique_ptr<TemporaryFile>> written;
   for (const OutputFile& file : files) {
     written.push_back(std::make_unique<TemporaryFile>(file.path));

@@ -24,8 +24,6 @@ namespace {
 constexpr int width = 320;
 constexpr int height = 200;
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
-
 std::string committed(const char* name) {
   std::ifstream in(fs::path(BRELVANK_SOURCE_DIR) / "data" / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -226,7 +224,7 @@ TEST(ToolTruecolour, APictureIsFittedReducedAndLitWhereTheMaskMarksIt) {
   // Only entries that are not lights hold the picture's colours.
   for (std::size_t i = 0; i < shown.indices.size(); ++i) {
     const std::uint8_t e = shown.indices[i];
-    if (is_light_entry(e)) EXPECT_TRUE(e == 2 || e == 254) << "pixel " << i;
+    EXPECT_TRUE(!is_light_entry(e) || e == 2 || e == 254) << "pixel " << i;
   }
 }
 

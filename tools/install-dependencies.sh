@@ -3,9 +3,9 @@
 # running the program, "tests" for everything the tests need as well.
 set -euo pipefail
 
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev)
 test_packages=("${show_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils tmux)
+  xvfb xauth xdotool imagemagick x11-utils tmux zlib1g-dev groff)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

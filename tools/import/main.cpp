@@ -31,7 +31,8 @@ int run(const std::vector<std::string>& arguments) {
     return 0;
   }
   if (!std::filesystem::is_directory(options.output_dir)) {
-    throw FileProblem(options.output_dir + ": no such folder");
+    throw FileProblem(options.output_dir +
+                      (std::filesystem::exists(options.output_dir) ? ": not a folder" : ": no such folder"));
   }
   const PngPicture picture = read_png(options.picture);
   std::optional<PngPicture> mask;

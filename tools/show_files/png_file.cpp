@@ -3,11 +3,10 @@
 #include <spng.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "tools/show_files/tool_errors.h"
@@ -33,16 +32,20 @@ using Context = std::unique_ptr<spng_ctx, ContextFree>;
 }
 
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileProblem(path + ": cannot be read (" + std::strerror(errno) + ")");
+  struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+  if (!file) throw FileProblem(path + ": cannot be read (" + std::strerror(errno) + ")");
   std::vector<std::uint8_t> bytes;
-  std::array<char, 65536> block{};
-  while (in) {
-    in.read(block.data(), block.size());
-    bytes.insert(bytes.end(), block.data(), block.data() + in.gcount());
+  std::array<std::uint8_t, 65536> block{};
+  for (;;) {
+    const std::size_t n = std::fread(block.data(), 1, block.size(), file.get());
+    bytes.insert(bytes.end(), block.data(), block.data() + n);
     if (bytes.size() > largest_file) throw FileProblem(path + ": too large for a picture");
+    if (n < block.size()) break;
   }
-  if (in.bad()) throw FileProblem(path + ": cannot be read");
+  if (std::ferror(file.get())) throw FileProblem(path + ": cannot be read (" + std::strerror(errno) + ")");
   return bytes;
 }
 

@@ -303,6 +303,7 @@ class ToolBadInputs : public ::testing::Test {
         indexed_png(320, 200, every_entry_indices(), six_bit_exact_palette(), false);
     bad_crc[8 + 8 + 13] ^= 1;  // the header's checksum
     folder_.write("bad_crc.png", bad_crc);
+    folder_.write("huge.png", raw_png(9000, 1, 2, 8, {}, {std::vector<std::uint8_t>(9000 * 3, 0)}));
     folder_.write("indexed.png",
                   indexed_png(320, 200, every_entry_indices(), six_bit_exact_palette(), false));
     folder_.write("photo.png", rgb_png(640, 480, Quadrants{640, 480}.rgb()));
@@ -328,6 +329,7 @@ TEST_F(ToolBadInputs, EachIsRefusedWithItsMessageAndStatusAndNoFileWritten) {
        {"palette257.png"},
        1,
        "palette257.png: its palette has 257 colours; a PNG palette has at most 256"},
+      {"a picture too large", {"huge.png"}, 1, "huge.png: the picture is larger than 8192 x 8192 pixels"},
       {"an index past the palette",
        {"index_past.png"},
        1,

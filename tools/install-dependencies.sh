@@ -2,12 +2,12 @@
 # Installs the Debian packages that are missing.
 set -euo pipefail
 
-# "show" for building and running the program, "package" for building its
-# Debian package as well, "tests" for everything the tests need.
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev)
+# "show" for building and running the program and its companions, "package"
+# for building its Debian package as well, "tests" for everything the tests need.
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libspng-dev libimagequant-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot)
+  xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

@@ -16,6 +16,16 @@ constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 // The x87's default non-number, which its invalid operations deliver.
 constexpr std::uint64_t indefinite_significand = 0xC000'0000'0000'0000u;
 
+// std::bit_cast is missing from some of the standard libraries this builds
+// with.
+template <typename To, typename From>
+To copy_bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 enum class Kind { zero, finite, infinity, nan };
 
 Kind kind_of(SoftExtended x) {
@@ -225,10 +235,10 @@ SoftExtended SoftExtended::from_whole(bool negative, std::uint64_t magnitude) {
 }
 
 SoftExtended::SoftExtended(float value)
-    : SoftExtended(widen<std::uint32_t, 24, 8>(std::bit_cast<std::uint32_t>(value))) {}
+    : SoftExtended(widen<std::uint32_t, 24, 8>(copy_bits<std::uint32_t>(value))) {}
 
 SoftExtended::SoftExtended(double value)
-    : SoftExtended(widen<std::uint64_t, 53, 11>(std::bit_cast<std::uint64_t>(value))) {}
+    : SoftExtended(widen<std::uint64_t, 53, 11>(copy_bits<std::uint64_t>(value))) {}
 
 SoftExtended::SoftExtended(long double value) {
   if constexpr (std::numeric_limits<long double>::digits == 64) {
@@ -258,9 +268,9 @@ SoftExtended::SoftExtended(long double value) {
   }
 }
 
-SoftExtended::operator float() const { return std::bit_cast<float>(narrow<std::uint32_t, 24, 8>(*this)); }
+SoftExtended::operator float() const { return copy_bits<float>(narrow<std::uint32_t, 24, 8>(*this)); }
 
-SoftExtended::operator double() const { return std::bit_cast<double>(narrow<std::uint64_t, 53, 11>(*this)); }
+SoftExtended::operator double() const { return copy_bits<double>(narrow<std::uint64_t, 53, 11>(*this)); }
 
 SoftExtended::operator long double() const {
   if constexpr (std::numeric_limits<long double>::digits == 64) {

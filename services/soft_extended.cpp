@@ -370,7 +370,7 @@ SoftExtended extended_divide(SoftExtended a, SoftExtended b) {
     carry = false;
     rest = integer_bit;
   }
-  if (carry || remainder != 0) rest |= 1;
+  if (remainder != 0) rest |= 1;
   return round_and_pack(negative, exponent, quotient, rest);
 }
 

@@ -217,7 +217,7 @@ class Operands {
       case 11:
       case 12:
       case 13:  // near the other operand, for cancellation and ties
-        return hard_of(negative, std::clamp(16383 + near_exponent + between(-66, 66), 1, 32766),
+        return hard_of(negative, std::clamp(16383 + near_exponent + exponent_offset(), 1, 32766),
                        significand());
       default:
         return hard_of(negative, 16383 + between(-40, 40), significand());
@@ -225,6 +225,15 @@ class Operands {
   }
 
   Hard value() { return value(between(-40, 40)); }
+
+  // Differences of exponents where the other operand's bits start to fall
+  // into the guard bits, the sticky bits and beyond.
+  int exponent_offset() {
+    const int edges[] = {0, 1, 2, 63, 64, 65, 66, 127, 128, 129};
+    const int offset =
+        chance(50) ? between(0, 66) : edges[between(0, static_cast<int>(std::size(edges)) - 1)];
+    return chance(50) ? offset : -offset;
+  }
 
   Hard special() {
     const Hard values[] = {0.0L,
@@ -304,7 +313,9 @@ TEST(SoftExtended, ArithmeticAndStoresAgreeBitForBitWithTheX87) {
     nearest.check(HardArithmetic::nearest_whole(a), SoftArithmetic::nearest_whole(sa), describe(a));
     single.check(HardArithmetic::to_single(a), SoftArithmetic::to_single(sa), describe(a));
     as_double.check(static_cast<double>(a), static_cast<double>(sa), describe(a));
-    const int power = operands.between(-17000, 17000);
+    // Either anywhere or onto the edge of the denormals.
+    const int power = operands.chance(50) ? operands.between(-17000, 17000)
+                                          : -16383 - exponent_of(a) + operands.between(-66, 3);
     scale.check(HardArithmetic::scale(a, power), SoftArithmetic::scale(sa, power),
                 describe(a) + " " + std::to_string(power));
 
@@ -325,6 +336,62 @@ TEST(SoftExtended, ArithmeticAndStoresAgreeBitForBitWithTheX87) {
     compare_rules.check(outcome_of([&] { return static_cast<int>(HardRules::compare_numbers(a, b)); }),
                         outcome_of([&] { return static_cast<int>(SoftRules::compare_numbers(sa, sb)); }),
                         text);
+  }
+}
+
+// Every pairing of significands that sit on a rounding edge, at exponent
+// distances where the smaller one's bits reach the guard bit, the sticky bits
+// and beyond, and at results just above and inside the denormals and at the
+// top of the range.
+TEST(SoftExtended, RoundingEdgesAgreeWithTheX87) {
+  const std::uint64_t significands[] = {integer_bit,
+                                        integer_bit | 1,
+                                        integer_bit | 2,
+                                        integer_bit | (integer_bit >> 1),
+                                        integer_bit | (integer_bit >> 1) | 1,
+                                        ~std::uint64_t{0},
+                                        ~std::uint64_t{0} - 1,
+                                        ~std::uint64_t{0} << 1,
+                                        0xFFFF'FF80'0000'0000u,
+                                        0xFFFF'FF7F'FFFF'FFFFu,
+                                        0xAAAA'AAAA'AAAA'AAABu};
+  const int distances[] = {0, 1, 2, 3, 62, 63, 64, 65, 66, 67, 126, 127, 128, 129, 200};
+  const int fields[] = {1, 2, 64, 65, 66, 16383, 32700, 32765, 32766};
+  Tally add("add at the edges"), subtract("subtract at the edges"), multiply("multiply at the edges"),
+      divide("divide at the edges"), scale("scale at the edges"), single("to single at the edges");
+  for (const std::uint64_t x : significands) {
+    for (const std::uint64_t y : significands) {
+      for (const int field : fields) {
+        for (const int distance : distances) {
+          for (const bool negative : {false, true}) {
+            const Hard a = hard_of(false, field, x);
+            const Hard b = field - distance >= 1
+                               ? hard_of(negative, field - distance, y)
+                               : hard_of(negative, 0, y >> std::min(63, distance - field + 1));
+            const std::string text = pair_text(a, b);
+            add.check(HardArithmetic::add(a, b), SoftArithmetic::add(a, b), text);
+            subtract.check(HardArithmetic::subtract(b, a), SoftArithmetic::subtract(b, a), text);
+          }
+        }
+      }
+      // Products and quotients from the top of the range down to below the
+      // smallest denormal.
+      for (int target = -16450; target <= 16386; target += target < -16370 || target > 16370 ? 1 : 4096) {
+        const int half = target / 2;
+        const Hard a = hard_of(false, 16383 + half, x);
+        const Hard b = hard_of(true, 16383 + target - half, y);
+        const Hard c = hard_of(true, 16383 + half - target, y);
+        multiply.check(HardArithmetic::multiply(a, b), SoftArithmetic::multiply(a, b), pair_text(a, b));
+        divide.check(HardArithmetic::divide(a, c), SoftArithmetic::divide(a, c), pair_text(a, c));
+        const Hard unit = hard_of(false, 16383, x);
+        scale.check(HardArithmetic::scale(unit, target), SoftArithmetic::scale(unit, target),
+                    describe(unit) + " " + std::to_string(target));
+      }
+    }
+    for (int e = -152; e <= 129; ++e) {
+      const Hard a = hard_of(true, 16383 + e, x);
+      single.check(HardArithmetic::to_single(a), SoftArithmetic::to_single(a), describe(a));
+    }
   }
 }
 
@@ -431,8 +498,9 @@ TEST(SoftExtended, PowerIsExactWhereTheX87IsAndCloseElsewhere) {
       continue;
     }
     const Hard t = exponent * std::log2(std::fabs(base));
-    const bool whole_log = std::log2(std::fabs(base)) == std::nearbyint(std::log2(std::fabs(base)));
-    if (base == 0 || exponent == 0 || (whole_log && t == std::nearbyint(t))) {
+    int unused = 0;
+    const bool power_of_two = std::frexp(std::fabs(base), &unused) == 0.5L;
+    if (base == 0 || exponent == 0 || (power_of_two && t == std::nearbyint(t))) {
       exact.check(*hard.value, *soft.value, text);
       continue;
     }

@@ -96,6 +96,13 @@ using namespace soft_extended_parts;
 
 namespace {
 
+// Whether long double is the x87 format, laid out as the x87 stores it.
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool long_double_is_x87 = std::numeric_limits<long double>::digits == 64;
+#else
+constexpr bool long_double_is_x87 = false;
+#endif
+
 // std::bit_cast is missing from some of the standard libraries this builds
 // with.
 template <typename To, typename From>
@@ -223,7 +230,7 @@ SoftExtended::SoftExtended(double value)
     : SoftExtended(widen<std::uint64_t, 53, 11>(copy_bits<std::uint64_t>(value))) {}
 
 SoftExtended::SoftExtended(long double value) {
-  if constexpr (std::numeric_limits<long double>::digits == 64) {
+  if constexpr (long_double_is_x87) {
     // The x87 memory format: the significand, then sign and exponent.
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof bytes);
@@ -255,7 +262,7 @@ SoftExtended::operator float() const { return copy_bits<float>(narrow<std::uint3
 SoftExtended::operator double() const { return copy_bits<double>(narrow<std::uint64_t, 53, 11>(*this)); }
 
 SoftExtended::operator long double() const {
-  if constexpr (std::numeric_limits<long double>::digits == 64) {
+  if constexpr (long_double_is_x87) {
     long double value = 0;
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &significand_, 8);

@@ -19,6 +19,8 @@ std::vector<std::string> text_lines(const std::string& text) {
   for (char c : text) {
     if (c == '\r') continue;
     if (c == '\n') {
+      // The number's trailing blank says nothing on standard error.
+      while (!line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);
       line.clear();
     } else {

@@ -459,5 +459,20 @@ TEST_F(Recorder, PngFramesAreTheGifsFramesWithTheirDurations) {
                            std::to_string(whole.size() + 1) + ".png")));
 }
 
+TEST_F(Recorder, TheCommittedShowGifIsAFreshRecordingOfTheShowsData) {
+  const fs::path source = fs::path(BRELVANK_SOURCE_DIR);
+  fs::copy_file(source / "data" / "brelvank.bin", folder_ / "brelvank.bin",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(source / "data" / "brelvank.qpl", folder_ / "brelvank.qpl",
+                fs::copy_options::overwrite_existing);
+  const Outcome run = record("--output show.gif");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string fresh = read_bytes(folder_ / "show.gif");
+  const std::string committed = read_bytes(source / "docs" / "show.gif");
+  EXPECT_LE(committed.size(), 1u << 20);
+  EXPECT_TRUE(fresh == committed) << "docs/show.gif is out of date: in data/, run brelvank-record --output "
+                                     "../docs/show.gif";
+}
+
 }  // namespace
 }  // namespace brelvank

@@ -15,8 +15,13 @@ namespace {
 fs::path temporary_beside(const fs::path& path, int attempt) {
   static std::mt19937_64 generator{std::random_device{}()};
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  return folder / ("." + path.filename().string() + ".tmp" + std::to_string(generator() % 1000000000) +
-                   std::to_string(attempt));
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "." + a string.
+  std::string name(1, '.');
+  name.append(path.filename().string());
+  name.append(".tmp");
+  name.append(std::to_string(generator() % 1000000000));
+  name.append(std::to_string(attempt));
+  return folder / name;
 }
 
 std::string why() { return std::strerror(errno); }

@@ -11,6 +11,7 @@
 #include "platform/sharp_scaler.h"
 #include "tools/record/frame_renderer.h"
 #include "tools/record/gif_encoder.h"
+#include "tools/record/key_names.h"
 #include "tools/record/screen_timeline.h"
 
 namespace brelvank {
@@ -193,6 +194,32 @@ TEST(GifEncoder, EveryColourExactEvenBeyondOneTable) {
   EXPECT_EQ(timed[1]->delay + timed[2]->delay, 70000u);
   EXPECT_EQ(timed[2]->canvas, rgb(second));
   EXPECT_GT(gif.frames.size(), 4u) << "800 colours need pieces";
+}
+
+TEST(KeyNames, PressAndReleaseInScanCodesOfSetOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> codes;
+  };
+  const Case cases[] = {
+      {"F1", {0x3B, 0xBB}},
+      {"f2", {0x3C, 0xBC}},
+      {"F3", {0x3D, 0xBD}},
+      {"F12", {0x58, 0xD8}},
+      {"a", {0x1E, 0x9E}},
+      {"A", {0x1E, 0x9E}},
+      {"z", {0x2C, 0xAC}},
+      {"0", {0x0B, 0x8B}},
+      {"Esc", {0x01, 0x81}},
+      {"Enter", {0x1C, 0x9C}},
+      {"space", {0x39, 0xB9}},
+      {"comma", {0x33, 0xB3}},
+      {"Up", {0xE0, 0x48, 0xE0, 0xC8}},
+      {"delete", {0xE0, 0x53, 0xE0, 0xD3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(record::key_press_codes(c.name), c.codes) << c.name;
+  for (const char* unknown : {"", "F13", "ctrl", "aa", ","})
+    EXPECT_FALSE(record::key_press_codes(unknown)) << unknown;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # running the program, "tests" for everything the tests need as well.
 set -euo pipefail
 
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
+# The build makes the companion programs too: brelvank-record needs giflib and libspng.
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libgif-dev libspng-dev)
 test_packages=("${show_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux)
 

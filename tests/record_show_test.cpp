@@ -211,9 +211,9 @@ int lit_band(const Look& look) {
 }
 
 constexpr double step = 0.01;  // one GIF delay step
-// From the window's opening to the first pause: the palette list and the
-// picture, a few dozen poll points.
-constexpr double start_up_allowance = 0.01;
+// From the window's opening to the first pause: the palette list, the
+// picture and the show's two tables, under two hundred poll points.
+constexpr double start_up_allowance = 0.02;
 
 TEST_F(Recorder, TheFlashAndTheFadeAsTheRulesTimeThem) {
   const ShowRules rules;
@@ -242,6 +242,9 @@ TEST_F(Recorder, TheFlashAndTheFadeAsTheRulesTimeThem) {
   // The nine entries in order, each in the first cycle's row at its level,
   // each for one hold; the instant of black between two is never seen.
   const int row = rules.colour_rows[0];
+  std::vector<int> levels;
+  for (int k = 0; k < 9; ++k) levels.push_back(ShowRules::brightness(k));
+  ASSERT_EQ(levels, (std::vector<int>{10, 18, 26, 34, 42, 34, 26, 18, 10}));
   for (int k = 0; k < 9; ++k) {
     const Stretch& lit = stretches[static_cast<std::size_t>(1 + k)];
     ASSERT_EQ(lit_band(lit.look), k) << "entry position " << k;

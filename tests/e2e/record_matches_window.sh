@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A frame of brelvank-record equals a screenshot of the real window at the
-# same moment of the show: both run with F1 pressed eight times in the first
-# pause, so that the first light holds for about 2.6 s, and both are taken
-# in the middle of that hold. At 1600x1200 every picture pixel is 5x6 output
-# pixels with no blended edge, whichever way the window scales.
+# Frames of brelvank-record equal screenshots of the real window at the same
+# moments of the show: the dark picture before the first light, and the first
+# light, held for about 2.6 s by F1 pressed eight times in the first pause in
+# both. The window's moment is found by watching the window, not the clock,
+# since a busy machine delays the real program's start. At 1600x1200 every
+# picture pixel is 5x6 output pixels with no blended edge, whichever way the
+# window scales.
 # Usage: bash record_matches_window.sh PATH-TO-BRELVANK SOURCE-DIR
 source "$(dirname "$0")/lib/common.bash"
 
@@ -26,48 +28,59 @@ export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 folder="$(make_show_folder)"
-presses=(1.00 1.05 1.10 1.15 1.20 1.25 1.30 1.35)
-shot_at=5.0
 
-# Waits until a number of seconds after the program was started.
-until_after_start() {
-  local pause
-  pause=$(awk -v start="$start" -v now="$(date +%s%N)" -v at="$1" \
-    'BEGIN { s = (start + at * 1e9 - now) / 1e9; printf "%.3f", (s > 0 ? s : 0) }')
-  sleep "$pause"
+# The recording first: F1 at any time of the first pause gives the same frames.
+(cd "$folder" && "$RECORDER" --keys F1@1,F1@1.05,F1@1.1,F1@1.15,F1@1.2,F1@1.25,F1@1.3,F1@1.35 --seconds 5 \
+  --scale 5 --frames "$WORK/frames" --output "$WORK/recorded.gif") || fail "brelvank-record failed"
+# Frame 1 is the cleared screen, 2 the dark picture, 3 the first light.
+dark_frame="$WORK/frames/frame000002.png"
+lit_frame="$WORK/frames/frame000003.png"
+
+# How many pixels of two pictures differ at all.
+differing() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true
+}
+# Every pixel within one level of 255 in every channel.
+expect_equal() {
+  local peak
+  peak=$(compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
+  [[ -n $peak ]] || fail "$3: could not compare the pictures"
+  awk -v p="$peak" 'BEGIN { exit !(p <= 1.5 / 255) }' ||
+    fail "$3: the window and the recording differ by up to $peak of full scale ($(differing "$1" "$2") pixels)"
+  echo "$3: equal (peak difference $peak)"
 }
 
-start=$(date +%s%N)
+lit=$(differing "$dark_frame" "$lit_frame")
+((lit > 1000)) || fail "the recording's third frame has no light on ($lit pixels differ from the dark picture)"
+
 tmux_start "$(program_command "$folder" "DISPLAY=$DISPLAY")"
 window="$(wait_for_window)" || { tmux_screen >&2; fail "no window appeared"; }
 xdotool windowsize "$window" 1600 1200
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-for at in "${presses[@]}"; do
-  until_after_start "$at"
-  xdotool key F1
+# The window exists only once the speed keys are armed, and the first pause
+# lasts 3.6 s from the program's start.
+sleep 0.5
+import -window "$window" "$WORK/dark.png"
+xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
+
+read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
+[[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
+expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"
+
+lit_seen=""
+for _ in $(seq 50); do
+  import -window "$window" "$WORK/now.png"
+  if (($(differing "$WORK/now.png" "$WORK/dark.png") > 1000)); then
+    lit_seen=yes
+    break
+  fi
+  sleep 0.1
 done
-until_after_start "$shot_at"
+[[ -n $lit_seen ]] || fail "no light came on in the window"
+# Well inside the hold, past any present under way when it was seen.
+sleep 0.3
 import -window "$window" "$WORK/window.png"
 xdotool key a
 expect_status_zero
-
-keys=$(printf 'F1@%s,' "${presses[@]}")
-(cd "$folder" && "$RECORDER" --keys "${keys%,}" --seconds "$shot_at" --scale 5 --frames "$WORK/frames" \
-  --output "$WORK/recorded.gif") || fail "brelvank-record failed"
-last=$(grep '^file ' "$WORK/frames/frames.ffconcat" | tail -n 1 | cut -d' ' -f2)
-recorded="$WORK/frames/$last"
-
-read -r w h < <(identify -format '%w %h\n' "$WORK/window.png")
-[[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
-# The recorded moment has a light on: it differs from the dark picture.
-lit=$(compare -metric AE "$recorded" "$WORK/frames/frame000002.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
-((lit > 1000)) || fail "the recorded frame has no light on ($lit pixels differ from the dark picture)"
-# Every pixel within one level of 255 in every channel.
-peak=$(compare -metric PAE "$WORK/window.png" "$recorded" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
-[[ -n $peak ]] || fail "could not compare the pictures"
-awk -v p="$peak" 'BEGIN { exit !(p <= 1.5 / 255) }' || {
-  count=$(compare -metric AE "$WORK/window.png" "$recorded" null: 2>&1 || true)
-  fail "the window and the recording differ by up to $peak of full scale ($count pixels differ)"
-}
-echo "recorded frame equals the window (peak difference $peak, $lit pixels lit): ok"
+expect_equal "$WORK/window.png" "$lit_frame" "the first light"
 echo PASS

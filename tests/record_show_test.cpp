@@ -132,7 +132,7 @@ struct ShowRules {
   int fade_step = 0;
 
   ShowRules() {
-    // The recording's clock starts at 10:00:00.01; the calibration's 1003
+    // The recording's clock starts at 08:00:00.00; the calibration's 1003
     // poll points, one tick each, span 0.1003 s, so its readings lie ten
     // hundredths apart.
     const long start = platform::RecordTimeOfDay::start_hundredths;
@@ -326,15 +326,15 @@ TEST_F(Recorder, WithoutSecondsItStopsAtTheEndOfTheSecondFlash) {
 }
 
 TEST_F(Recorder, SameBytesEveryRun) {
-  ASSERT_EQ(record("--seconds 2 --keys F2@0.5,F2@0.6 --output one.gif").status, 0);
-  ASSERT_EQ(record("--seconds 2 --keys F2@0.5,F2@0.6 --output two.gif").status, 0);
+  ASSERT_EQ(record("--seconds 4.5 --keys F2@0.5,F2@0.6 --output one.gif").status, 0);
+  ASSERT_EQ(record("--seconds 4.5 --keys F2@0.5,F2@0.6 --output two.gif").status, 0);
   const std::string one = read_bytes(folder_ / "one.gif");
   EXPECT_FALSE(one.empty());
   EXPECT_EQ(one, read_bytes(folder_ / "two.gif"));
   // The same on every machine: a checksum of this recording (64-bit FNV-1a).
   std::uint64_t hash = 14695981039346656037ull;
   for (char c : one) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  EXPECT_EQ(hash, 0xd4e0df2371b7e1deull) << std::hex << hash;
+  EXPECT_EQ(hash, 0x6eba80fff693a479ull) << std::hex << hash;
 }
 
 TEST_F(Recorder, BadCommandLinesEndWithStatusTwoAndNoOutput) {

@@ -39,11 +39,14 @@ class RecordPace final : public Pace {
 // hundredths with the ticks.
 class RecordTimeOfDay final : public TimeOfDay {
  public:
-  // 10:00:00.01. The calibration's two readings then lie 10 hundredths apart
-  // and, at a daytime clock's single-precision resolution of 1/256 s, measure
-  // 0.09765625 s: speed_factor 3.3792, as a real run in the window measures
-  // it about every other time, and a fade step of 7 that ends on grey 63.
-  static constexpr std::uint32_t start_hundredths = 3600001;
+  // 08:00:00.00. The calibration's two readings then lie 10 hundredths apart
+  // and, at the clock's single-precision resolution of 1/512 s before 09:06,
+  // measure 0.099609375 s: speed_factor 3.3129, what a real run in the
+  // window measures at most times of the morning, the nearest any time of
+  // day comes to the 0.1 s the pace is made for (a daytime run measures
+  // 0.1016 or 0.0977 s, 3.249 or 3.379), and a fade step of 7 that ends on
+  // grey 63.
+  static constexpr std::uint32_t start_hundredths = 2880000;
   static constexpr std::uint32_t hundredths_per_day = 8640000;
 
   explicit RecordTimeOfDay(const Pace& pace) : pace_(pace) {}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <spng.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <chrono>

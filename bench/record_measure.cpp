@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> gif = encode_gif(recording, scale);
   const double encoded = processor_seconds();
 
+  std::printf("brelvank-record's own platform and encoder, in one process, no file written\n");
   std::printf("show recorded           %.0f s of show, %zu frames\n", seconds, recording.frames.size());
   std::printf("processor, show run     %.3f s\n", recorded - start);
   std::printf("processor, GIF          %.3f s at %dx%d\n", encoded - recorded, 320 * scale, 240 * scale);

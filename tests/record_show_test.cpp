@@ -434,6 +434,7 @@ std::optional<std::vector<std::uint32_t>> decode_png(const std::string& bytes, i
 }
 
 TEST_F(Recorder, PngFramesAreTheGifsFramesWithTheirDurations) {
+  fs::create_directories(folder_ / "frames");  // an empty folder gives way
   const Outcome run = record("--seconds 5 --frames frames --output show.gif");
   ASSERT_EQ(run.status, 0) << run.err;
   const PlayedGif gif = testing::play_gif((folder_ / "show.gif").string());

@@ -40,13 +40,19 @@ lit_frame="$WORK/frames/frame000003.png"
 differing() {
   compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true
 }
-# Every pixel within one level of 255 in every channel.
+# The largest difference of any channel of any pixel, as a share of 255.
+peak_difference() {
+  compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
+}
+within_one_level() {
+  [[ -n $1 ]] && awk -v p="$1" 'BEGIN { exit !(p <= 1.5 / 255) }'
+}
+# Every pixel within one level in every channel.
 expect_equal() {
   local peak
-  peak=$(compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
-  [[ -n $peak ]] || fail "$3: could not compare the pictures"
-  awk -v p="$peak" 'BEGIN { exit !(p <= 1.5 / 255) }' ||
-    fail "$3: the window and the recording differ by up to $peak of full scale ($(differing "$1" "$2") pixels)"
+  peak=$(peak_difference "$1" "$2")
+  within_one_level "$peak" ||
+    fail "$3: the window and the recording differ by up to ${peak:-?} of full scale ($(differing "$1" "$2") pixels)"
   echo "$3: equal (peak difference $peak)"
 }
 
@@ -59,10 +65,13 @@ xdotool windowsize "$window" 1600 1200
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The window exists only once the speed keys are armed, and the first pause
 # lasts 3.6 s from the program's start.
-sleep 0.5
-import -window "$window" "$WORK/dark.png"
 xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
-
+# The dark picture, once the window has presented at its new size.
+for _ in $(seq 30); do
+  import -window "$window" "$WORK/dark.png"
+  within_one_level "$(peak_difference "$WORK/dark.png" "$dark_frame")" && break
+  sleep 0.1
+done
 read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
 [[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
 expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"

@@ -4,7 +4,6 @@
 // transparent, with a colour table of exactly the colours it shows.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "tools/record/frame_image.h"
@@ -22,7 +21,9 @@ class GifEncoder {
   GifEncoder& operator=(const GifEncoder&) = delete;
 
   // The pixels of now inside rect, shown for delay hundredths of a second.
-  // With before, pixels equal to it are left as they were.
+  // With before, pixels equal to it are left as they were. More colours than
+  // one table holds go as several pieces over the same place, all but the
+  // last with no delay.
   void add_frame(const Image& now, const Image* before, Rect rect, std::uint32_t delay);
   // Keeps what is shown for delay hundredths more.
   void add_hold(std::uint32_t delay);

@@ -18,8 +18,8 @@ struct OutputError : std::runtime_error {
 void write_file_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // A folder of files that takes its name only when all are written; until
-// then, and for ever if the recording fails, it is a hidden temporary folder
-// beside the target, removed again when the recording fails.
+// then it is a hidden temporary folder beside the target, removed again when
+// the recording fails.
 class OutputFolder {
  public:
   // The target must not exist or be an empty folder. Throws OutputError.

@@ -4,7 +4,7 @@ set -euo pipefail
 
 # "show" for building and running the program and its companions, "package"
 # for building its Debian package as well, "tests" for everything the tests need.
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libspng-dev libimagequant-dev)
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libspng-dev libimagequant-dev libgif-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev)

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: "show" for building and
-# running the program, "tests" for everything the tests need as well.
+# running the program, "web" for building its page, "tests" for everything
+# the tests need as well.
 set -euo pipefail
 
 show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
-test_packages=("${show_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+# The browser build: emscripten (with Node.js for its tools and ours) and the
+# console font of the text screen.
+web_packages=(cmake ninja-build emscripten nodejs console-data)
+test_packages=("${show_packages[@]}" "${web_packages[@]}" chromium-headless-shell
+  clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   tests) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [show|tests]" >&2; exit 2 ;;
+  *) echo "usage: $0 [show|web|tests]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -29,4 +35,5 @@ if [[ "$(id -u)" -ne 0 ]]; then
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Other installs on the same machine may hold the package lock for a while.
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"

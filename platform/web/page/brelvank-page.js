@@ -1,0 +1,356 @@
+// The page around the show: it loads the program and its files, hands the
+// program its keys, draws its graphics screen and text grid, and offers a
+// new start when the show has ended. The program calls in through the
+// object made by makePage(); every call returns at once.
+"use strict";
+
+(() => {
+  const screen = document.getElementById("screen");
+  const graphicsCanvas = document.getElementById("graphics");
+  const textCanvas = document.getElementById("text");
+  const textCopy = document.getElementById("text-copy");
+  const status = document.getElementById("status");
+  const ended = document.getElementById("ended");
+  const again = document.getElementById("again");
+  const ownFiles = document.getElementById("own-files");
+  const pageFilesButton = document.getElementById("page-files");
+
+  const listName = "brelvank.qpl";
+  const pictureName = "brelvank.bin";
+  const pageFiles = new Map();     // the page's own copies, by name
+  const visitorFiles = new Map();  // dropped or chosen by the visitor
+  let font = null;                 // 256 glyphs of 16 rows, then their Unicode characters
+
+  // What the running program's calls act on; null between runs.
+  let current = null;
+  let startWhenEnded = false;
+
+  // 6-bit DAC level to the nearest 8-bit level: round(v * 255 / 63).
+  const eightBit = (v) => Math.floor(((v & 63) * 255 + 31) / 63);
+
+  // The sixteen colours of the text screen's attributes.
+  const textColours = [
+    0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+  ];
+  // As pixels of an ImageData viewed as 32-bit words (bytes R, G, B, A).
+  const textPixels = textColours.map((c) => (0xff000000 | ((c & 0xff) << 16) | (c & 0xff00) | (c >> 16)) >>> 0);
+
+  // One screen of the page: a source of whole pixels drawn onto its canvas
+  // with hard edges, at the whole factors the program gives; the page shows
+  // the canvas at the 4:3 rectangle, which the browser scales smoothly.
+  function makeScreenView(canvas, width, height) {
+    const source = document.createElement("canvas");
+    source.width = width;
+    source.height = height;
+    const sourceContext = source.getContext("2d");
+    const image = sourceContext.createImageData(width, height);
+    const pixels = new Uint32Array(image.data.buffer);
+    const view = {
+      width, height, pixels, canvas,
+      scaling: null,
+      show() {
+        sourceContext.putImageData(image, 0, 0);
+        const s = view.scaling ?? fallbackScaling(width, height);
+        if (canvas.width !== width * s.horizontal || canvas.height !== height * s.vertical) {
+          canvas.width = width * s.horizontal;
+          canvas.height = height * s.vertical;
+        }
+        const ratio = window.devicePixelRatio || 1;
+        canvas.style.left = `${s.x / ratio}px`;
+        canvas.style.top = `${s.y / ratio}px`;
+        canvas.style.width = `${s.width / ratio}px`;
+        canvas.style.height = `${s.height / ratio}px`;
+        const context = canvas.getContext("2d");
+        context.imageSmoothingEnabled = false;
+        context.drawImage(source, 0, 0, canvas.width, canvas.height);
+      },
+    };
+    return view;
+  }
+
+  // Before the program has said how to scale: the whole screen box, once.
+  function fallbackScaling() {
+    const size = screenSize();
+    return { x: 0, y: 0, width: size.width, height: size.height, horizontal: 1, vertical: 1 };
+  }
+
+  // The screen box in device pixels.
+  function screenSize() {
+    const box = screen.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    return { width: Math.max(1, Math.round(box.width * ratio)), height: Math.max(1, Math.round(box.height * ratio)) };
+  }
+
+  const graphicsView = makeScreenView(graphicsCanvas, 320, 200);
+  const textView = makeScreenView(textCanvas, 640, 400);
+
+  function unicodeOf(byte) {
+    const code = font[4096 + byte * 2] | (font[4096 + byte * 2 + 1] << 8);
+    return code < 0x20 && byte !== 0 ? " " : String.fromCharCode(code || 0x20);
+  }
+
+  // The page's side of one run of the program.
+  function makePage(run) {
+    let heap = null;
+    let memoryAt = 0;
+    let paletteAt = 0;
+    let graphicsOpen = false;
+    let frameAsked = false;
+    let textColumns = 0;
+    let textRows = 0;
+    let cells = new Uint8Array(0);  // character, attribute
+    let textFrameAsked = false;
+
+    const colours = new Uint32Array(256);
+    function drawGraphics() {
+      frameAsked = false;
+      if (!graphicsOpen || run !== current) return;
+      for (let i = 0; i < 256; ++i) {
+        const at = paletteAt + i * 3;
+        colours[i] = (0xff000000 | (eightBit(heap[at + 2]) << 16) | (eightBit(heap[at + 1]) << 8) |
+                      eightBit(heap[at])) >>> 0;
+      }
+      const pixels = graphicsView.pixels;
+      for (let i = 0; i < 64000; ++i) pixels[i] = colours[heap[memoryAt + i]];
+      graphicsView.show();
+      run.presents += 1;
+    }
+
+    function drawText() {
+      textFrameAsked = false;
+      if (run !== current || textColumns === 0) return;
+      const pixels = textView.pixels;
+      pixels.fill(textPixels[0]);
+      // A 40-column grid has cells twice as wide.
+      const cellWidth = 640 / textColumns;
+      const stretch = cellWidth / 8;
+      let copy = "";
+      for (let row = 0; row < textRows; ++row) {
+        let line = "";
+        for (let column = 0; column < textColumns; ++column) {
+          const at = (row * textColumns + column) * 2;
+          const character = cells[at];
+          const attribute = cells[at + 1];
+          const ink = textPixels[attribute & 15];
+          const paper = textPixels[(attribute >> 4) & 7];
+          for (let y = 0; y < 16; ++y) {
+            const bits = font[character * 16 + y];
+            const base = (row * 16 + y) * 640 + column * cellWidth;
+            for (let x = 0; x < cellWidth; ++x) {
+              pixels[base + x] = bits & (0x80 >> Math.floor(x / stretch)) ? ink : paper;
+            }
+          }
+          line += unicodeOf(character);
+        }
+        copy += line.trimEnd() + "\n";
+      }
+      textView.show();
+      textCopy.textContent = copy.trimEnd();
+    }
+
+    function askTextFrame() {
+      if (textFrameAsked) return;
+      textFrameAsked = true;
+      requestAnimationFrame(drawText);
+    }
+
+    function showOnly(canvas) {
+      graphicsCanvas.hidden = canvas !== graphicsCanvas;
+      textCanvas.hidden = canvas !== textCanvas;
+      status.hidden = true;
+    }
+
+    return {
+      graphicsAvailable: () => graphicsCanvas.getContext("2d") !== null,
+      openGraphics(memoryHeap, memory, palette) {
+        heap = memoryHeap;
+        memoryAt = memory;
+        paletteAt = palette;
+        graphicsOpen = true;
+        showOnly(graphicsCanvas);
+      },
+      requestPresent() {
+        if (frameAsked) return;
+        frameAsked = true;
+        requestAnimationFrame(drawGraphics);
+      },
+      presentNow() {
+        if (graphicsOpen) drawGraphics();
+      },
+      closeGraphics() {
+        // The last picture stays until something else is shown.
+        graphicsOpen = false;
+      },
+      canvasWidth: () => screenSize().width,
+      canvasHeight: () => screenSize().height,
+      setScaling(which, x, y, width, height, horizontal, vertical) {
+        const view = which === 0 ? graphicsView : textView;
+        view.scaling = { x, y, width, height, horizontal, vertical };
+        if (which === 0 && graphicsOpen) this.presentNow();
+        if (which === 1 && textColumns > 0) askTextFrame();
+      },
+      setTextMode(columns, rows) {
+        textColumns = columns;
+        textRows = rows;
+        cells = new Uint8Array(columns * rows * 2);
+        for (let i = 0; i < cells.length; i += 2) {
+          cells[i] = 0x20;
+          cells[i + 1] = 0x07;
+        }
+        showOnly(textCanvas);
+        askTextFrame();
+      },
+      putCell(row, column, character, attribute) {
+        const at = ((row - 1) * textColumns + (column - 1)) * 2;
+        cells[at] = character;
+        cells[at + 1] = attribute;
+        askTextFrame();
+      },
+      scrollUp(top, bottom, attribute) {
+        const rowBytes = textColumns * 2;
+        cells.copyWithin((top - 1) * rowBytes, top * rowBytes, bottom * rowBytes);
+        for (let i = (bottom - 1) * rowBytes; i < bottom * rowBytes; i += 2) {
+          cells[i] = 0x20;
+          cells[i + 1] = attribute;
+        }
+        askTextFrame();
+      },
+      takeKeyEvent: () => run.keys.shift() ?? null,
+      stopRequested: () => run.stopRequested,
+      showEnded(exitStatus) {
+        run.exitStatus = exitStatus;
+        // Whatever is on the screen now is drawn before the page says more.
+        if (textFrameAsked) drawText();
+        setTimeout(() => showEndedPanel(run), 0);
+      },
+    };
+  }
+
+  function showEndedPanel(run) {
+    if (run !== current) return;
+    current = null;
+    document.body.dataset.state = "ended";
+    if (startWhenEnded) {
+      startWhenEnded = false;
+      start();
+      return;
+    }
+    ended.hidden = false;
+    again.focus();
+  }
+
+  // Keys go to the running show while the page has focus; the browser gets
+  // none of them (F1's help, F3's search, F5's reload), except while the
+  // visitor is on one of the page's own controls.
+  function onKey(event, pressed) {
+    if (current === null) return;
+    if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) return;
+    event.preventDefault();
+    current.keys.push({ code: event.code, pressed, repeat: event.repeat });
+  }
+  window.addEventListener("keydown", (event) => onKey(event, true));
+  window.addEventListener("keyup", (event) => onKey(event, false));
+  window.addEventListener("blur", () => current?.keys.push({ code: "blur", pressed: false, repeat: false }));
+
+  async function fetchBytes(name) {
+    const response = await fetch(name, { cache: "no-cache" });
+    if (!response.ok) return null;
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  function start() {
+    ended.hidden = true;
+    textCopy.textContent = "";
+    const run = { keys: [], stopRequested: false, exitStatus: null, presents: 0 };
+    current = run;
+    document.body.dataset.state = "running";
+    screen.focus();
+    const files = new Map([...pageFiles, ...visitorFiles]);
+    const page = makePage(run);
+    window.brelvankRun = run;
+    createBrelvank({
+      page,
+      noExitRuntime: true,
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+      preRun: [
+        (module) => {
+          // The program finds its two files in its current directory; a
+          // missing one is simply not there, and the program says so.
+          module.FS.mkdir("/show");
+          for (const [name, bytes] of files) module.FS.writeFile(`/show/${name}`, bytes);
+          module.FS.chdir("/show");
+        },
+      ],
+    }).catch((error) => {
+      status.hidden = false;
+      status.textContent = `The show could not start: ${error}`;
+    });
+  }
+
+  function restart() {
+    if (current === null) {
+      start();
+    } else {
+      // The show ends as by the window's close button; then the new one starts.
+      startWhenEnded = true;
+      current.stopRequested = true;
+    }
+  }
+
+  function describeOwnFiles() {
+    const names = [...visitorFiles.keys()];
+    ownFiles.textContent = names.length > 0 ? `Showing your own ${names.join(" and ")}.` : "";
+    pageFilesButton.hidden = names.length === 0;
+  }
+
+  async function takeVisitorFiles(fileList) {
+    let taken = 0;
+    for (const file of fileList) {
+      const name = file.name.toLowerCase();
+      if (name !== listName && name !== pictureName) continue;
+      visitorFiles.set(name, new Uint8Array(await file.arrayBuffer()));
+      taken += 1;
+    }
+    if (taken === 0) {
+      ownFiles.textContent = `Only files named ${listName} and ${pictureName} are taken.`;
+      return;
+    }
+    describeOwnFiles();
+    restart();
+  }
+
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    screen.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => screen.classList.remove("dragging"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    screen.classList.remove("dragging");
+    takeVisitorFiles(event.dataTransfer.files);
+  });
+  document.getElementById("choose").addEventListener("change", (event) => takeVisitorFiles(event.target.files));
+  pageFilesButton.addEventListener("click", () => {
+    visitorFiles.clear();
+    describeOwnFiles();
+    restart();
+  });
+  again.addEventListener("click", () => start());
+
+  async function load() {
+    try {
+      font = await fetchBytes("cp437-8x16.font");
+      if (font === null) throw new Error("the text screen's font is missing");
+      for (const name of [listName, pictureName]) {
+        const bytes = await fetchBytes(name);
+        if (bytes !== null) pageFiles.set(name, bytes);
+      }
+      start();
+    } catch (error) {
+      status.textContent = `The show could not start: ${error.message}`;
+    }
+  }
+  load();
+})();

@@ -128,14 +128,13 @@ int main(int argc, char** argv) {
   // Designed lengths: a hold is 3 ticks a pass (two poll points and one
   // keyboard status request) and two poll points around it; a pause between
   // cycles is 3 ticks a pass and seven poll points.
-  const double hold_passes = std::floor(static_cast<double>(store_single(100.0L * speed))) + 1;
+  const double hold_passes = std::floor(static_cast<double>(store_single(multiply(100.0f, speed)))) + 1;
   const double designed_hold = (3 * hold_passes + 2) * tick;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
   RandomGenerator generator;
   std::vector<double> pause_passes;
   for (int cycle = 0; cycle < 10000; ++cycle) {
-    const Single pause_length =
-        store_single(static_cast<Extended>(generator.random_unit()) * speed * 5000.0L);
+    const Single pause_length = store_single(multiply(multiply(generator.random_unit(), speed), 5000.0f));
     generator.random_unit();
     pause_passes.push_back(std::floor(static_cast<double>(pause_length)) + 1);
   }

@@ -7,14 +7,14 @@
 // Each call goes to the object the page handed to the module as Module.page.
 // clang-format off
 EM_JS(int, brelvank_graphics_available, (), { return Module.page.graphicsAvailable() ? 1 : 0; });
-EM_JS(void, brelvank_open_graphics, (const std::uint8_t* memory, const std::uint8_t* palette), {
-  Module.page.openGraphics(HEAPU8, memory, palette);
-});
-EM_JS(void, brelvank_request_present, (), { Module.page.requestPresent(); });
-EM_JS(void, brelvank_present_now, (), { Module.page.presentNow(); });
+EM_JS(void, brelvank_open_graphics, (), { Module.page.openGraphics(); });
 EM_JS(void, brelvank_close_graphics, (), { Module.page.closeGraphics(); });
 EM_JS(int, brelvank_canvas_width, (), { return Module.page.canvasWidth(); });
 EM_JS(int, brelvank_canvas_height, (), { return Module.page.canvasHeight(); });
+EM_JS(int, brelvank_frame_passed, (), { return Module.page.framePassed() ? 1 : 0; });
+EM_JS(void, brelvank_present_graphics, (const std::uint32_t* pixels, int width, int height, const int* bands, int count), {
+  Module.page.presentGraphics(HEAPU8, pixels, width, height, HEAP32.subarray(bands >> 2, (bands >> 2) + count * 4));
+});
 EM_JS(void, brelvank_set_text_mode, (int columns, int rows), { Module.page.setTextMode(columns, rows); });
 EM_JS(void, brelvank_put_cell, (int row, int column, int character, int attribute), {
   Module.page.putCell(row, column, character, attribute);
@@ -39,13 +39,16 @@ EM_JS(void, brelvank_show_ended, (int status), { Module.page.showEnded(status); 
 namespace brelvank::platform::page {
 
 bool graphics_available() { return brelvank_graphics_available() != 0; }
-void open_graphics(const std::uint8_t* memory, const std::uint8_t* palette) {
-  brelvank_open_graphics(memory, palette);
-}
-void request_present() { brelvank_request_present(); }
-void present_now() { brelvank_present_now(); }
+void open_graphics() { brelvank_open_graphics(); }
 void close_graphics() { brelvank_close_graphics(); }
 CanvasSize graphics_canvas_size() { return {brelvank_canvas_width(), brelvank_canvas_height()}; }
+bool frame_passed() { return brelvank_frame_passed() != 0; }
+
+void present_graphics(const std::uint32_t* pixels, CanvasSize size, std::span<const OutputBand> bands) {
+  static_assert(sizeof(OutputBand) == 4 * sizeof(int), "the page reads a band as four ints");
+  brelvank_present_graphics(pixels, size.width, size.height, reinterpret_cast<const int*>(bands.data()),
+                            static_cast<int>(bands.size()));
+}
 
 void set_text_mode(int columns, int rows) { brelvank_set_text_mode(columns, rows); }
 void put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {

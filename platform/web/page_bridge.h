@@ -5,28 +5,31 @@
 // the page acts on it in its own event loop, between the program's slices.
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "platform/sharp_scaler.h"
 
 namespace brelvank::platform::page {
 
 // Whether the page can draw the graphics screen (a canvas with a 2D context).
 bool graphics_available();
-// The graphics screen appears; the page draws from these 65,536 bytes of
-// display memory and 768 bytes of palette (red, green, blue; 0..63 each).
-void open_graphics(const std::uint8_t* memory, const std::uint8_t* palette);
-// The surface or palette changed: draw at the next animation frame.
-void request_present();
-// Draw now: the last state before the graphics screen goes away.
-void present_now();
+// The graphics screen appears, or goes (its last picture stays on the page).
+void open_graphics();
 void close_graphics();
 
-// The size of the graphics canvas in device pixels; 0x0 while unknown.
+// The size of the graphics canvas's box in device pixels, at least 1x1.
 struct CanvasSize {
   int width = 0;
   int height = 0;
   friend bool operator==(const CanvasSize&, const CanvasSize&) = default;
 };
 CanvasSize graphics_canvas_size();
+// Whether an animation frame has passed since the last present.
+bool frame_passed();
+// The canvas takes these bands of the pixels (size.width a row, bytes red,
+// green, blue, alpha), resized to size first when it is not that size.
+void present_graphics(const std::uint32_t* pixels, CanvasSize size, std::span<const OutputBand> bands);
 
 // The text grid: a mode set, cells, a scroll of rows.
 void set_text_mode(int columns, int rows);

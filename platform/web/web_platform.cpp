@@ -22,7 +22,7 @@ void WebPlatform::serve() {
       keys_.deliver(event.code, event.pressed, event.repeat);
     }
   }
-  canvas_.present_if_changed();
+  canvas_.present_if_due();
   // Last of all: the end sequence it starts throws out of here.
   if (process_.control() != nullptr && page::stop_requested()) process_.control()->close_requested();
 }

@@ -36,54 +36,49 @@
   // As pixels of an ImageData viewed as 32-bit words (bytes R, G, B, A).
   const textPixels = textColours.map((c) => (0xff000000 | ((c & 0xff) << 16) | (c & 0xff00) | (c >> 16)) >>> 0);
 
-  // One screen of the page: a source of whole pixels drawn onto its canvas
-  // with hard edges, at the whole factors the program gives; the page shows
-  // the canvas at the 4:3 rectangle, which the browser scales smoothly.
-  function makeScreenView(canvas, width, height) {
-    const source = document.createElement("canvas");
-    source.width = width;
-    source.height = height;
-    const sourceContext = source.getContext("2d");
-    const image = sourceContext.createImageData(width, height);
-    const pixels = new Uint32Array(image.data.buffer);
-    const view = {
-      width, height, pixels, canvas,
-      scaling: null,
-      show() {
-        sourceContext.putImageData(image, 0, 0);
-        const s = view.scaling ?? fallbackScaling(width, height);
-        if (canvas.width !== width * s.horizontal || canvas.height !== height * s.vertical) {
-          canvas.width = width * s.horizontal;
-          canvas.height = height * s.vertical;
-        }
-        const ratio = window.devicePixelRatio || 1;
-        canvas.style.left = `${s.x / ratio}px`;
-        canvas.style.top = `${s.y / ratio}px`;
-        canvas.style.width = `${s.width / ratio}px`;
-        canvas.style.height = `${s.height / ratio}px`;
-        const context = canvas.getContext("2d");
-        context.imageSmoothingEnabled = false;
-        context.drawImage(source, 0, 0, canvas.width, canvas.height);
-      },
-    };
-    return view;
-  }
-
-  // Before the program has said how to scale: the whole screen box, once.
-  function fallbackScaling() {
-    const size = screenSize();
-    return { x: 0, y: 0, width: size.width, height: size.height, horizontal: 1, vertical: 1 };
-  }
-
-  // The screen box in device pixels.
-  function screenSize() {
+  // The screen box in device pixels, kept up to date by the browser.
+  let boxSize = { width: 1, height: 1 };
+  function measureBox() {
     const box = screen.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    return { width: Math.max(1, Math.round(box.width * ratio)), height: Math.max(1, Math.round(box.height * ratio)) };
+    boxSize = { width: Math.max(1, Math.round(box.width * ratio)), height: Math.max(1, Math.round(box.height * ratio)) };
   }
+  measureBox();
+  new ResizeObserver(() => {
+    measureBox();
+    if (current !== null) current.resized();
+  }).observe(screen);
 
-  const graphicsView = makeScreenView(graphicsCanvas, 320, 200);
-  const textView = makeScreenView(textCanvas, 640, 400);
+  // The text grid: its 640x400 pixels are drawn onto its canvas enlarged by
+  // whole factors with hard edges, and the browser scales that smoothly to
+  // the 4:3 rectangle in the screen box, so that every row of the grid's
+  // pixels comes out the same height.
+  const textSource = document.createElement("canvas");
+  textSource.width = 640;
+  textSource.height = 400;
+  const textSourceContext = textSource.getContext("2d");
+  const textImage = textSourceContext.createImageData(640, 400);
+  const textImagePixels = new Uint32Array(textImage.data.buffer);
+  function showText() {
+    textSourceContext.putImageData(textImage, 0, 0);
+    const { width, height } = boxSize;
+    const shown = width * 3 > height * 4 ? { width: Math.round((height * 4) / 3), height }
+                                         : { width, height: Math.round((width * 3) / 4) };
+    const across = Math.max(1, Math.ceil(shown.width / 640));
+    const down = Math.max(1, Math.ceil(shown.height / 400));
+    if (textCanvas.width !== 640 * across || textCanvas.height !== 400 * down) {
+      textCanvas.width = 640 * across;
+      textCanvas.height = 400 * down;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    textCanvas.style.left = `${(width - shown.width) / 2 / ratio}px`;
+    textCanvas.style.top = `${(height - shown.height) / 2 / ratio}px`;
+    textCanvas.style.width = `${shown.width / ratio}px`;
+    textCanvas.style.height = `${shown.height / ratio}px`;
+    const context = textCanvas.getContext("2d");
+    context.imageSmoothingEnabled = false;
+    context.drawImage(textSource, 0, 0, textCanvas.width, textCanvas.height);
+  }
 
   function unicodeOf(byte) {
     const code = font[4096 + byte * 2] | (font[4096 + byte * 2 + 1] << 8);
@@ -92,35 +87,22 @@
 
   // The page's side of one run of the program.
   function makePage(run) {
-    let heap = null;
-    let memoryAt = 0;
-    let paletteAt = 0;
     let graphicsOpen = false;
-    let frameAsked = false;
+    let framePassed = true;
     let textColumns = 0;
     let textRows = 0;
     let cells = new Uint8Array(0);  // character, attribute
     let textFrameAsked = false;
+    const graphicsContext = graphicsCanvas.getContext("2d");
 
-    const colours = new Uint32Array(256);
-    function drawGraphics() {
-      frameAsked = false;
-      if (!graphicsOpen || run !== current) return;
-      for (let i = 0; i < 256; ++i) {
-        const at = paletteAt + i * 3;
-        colours[i] = (0xff000000 | (eightBit(heap[at + 2]) << 16) | (eightBit(heap[at + 1]) << 8) |
-                      eightBit(heap[at])) >>> 0;
-      }
-      const pixels = graphicsView.pixels;
-      for (let i = 0; i < 64000; ++i) pixels[i] = colours[heap[memoryAt + i]];
-      graphicsView.show();
-      run.presents += 1;
-    }
+    run.resized = () => {
+      if (textColumns > 0) askTextFrame();
+    };
 
     function drawText() {
       textFrameAsked = false;
       if (run !== current || textColumns === 0) return;
-      const pixels = textView.pixels;
+      const pixels = textImagePixels;
       pixels.fill(textPixels[0]);
       // A 40-column grid has cells twice as wide.
       const cellWidth = 640 / textColumns;
@@ -145,7 +127,7 @@
         }
         copy += line.trimEnd() + "\n";
       }
-      textView.show();
+      showText();
       textCopy.textContent = copy.trimEnd();
     }
 
@@ -162,33 +144,34 @@
     }
 
     return {
-      graphicsAvailable: () => graphicsCanvas.getContext("2d") !== null,
-      openGraphics(memoryHeap, memory, palette) {
-        heap = memoryHeap;
-        memoryAt = memory;
-        paletteAt = palette;
+      graphicsAvailable: () => graphicsContext !== null,
+      openGraphics() {
         graphicsOpen = true;
         showOnly(graphicsCanvas);
-      },
-      requestPresent() {
-        if (frameAsked) return;
-        frameAsked = true;
-        requestAnimationFrame(drawGraphics);
-      },
-      presentNow() {
-        if (graphicsOpen) drawGraphics();
       },
       closeGraphics() {
         // The last picture stays until something else is shown.
         graphicsOpen = false;
       },
-      canvasWidth: () => screenSize().width,
-      canvasHeight: () => screenSize().height,
-      setScaling(which, x, y, width, height, horizontal, vertical) {
-        const view = which === 0 ? graphicsView : textView;
-        view.scaling = { x, y, width, height, horizontal, vertical };
-        if (which === 0 && graphicsOpen) this.presentNow();
-        if (which === 1 && textColumns > 0) askTextFrame();
+      canvasWidth: () => boxSize.width,
+      canvasHeight: () => boxSize.height,
+      framePassed: () => framePassed,
+      presentGraphics(heap, pixels, width, height, bands) {
+        if (graphicsCanvas.width !== width || graphicsCanvas.height !== height) {
+          graphicsCanvas.width = width;
+          graphicsCanvas.height = height;
+        }
+        for (let i = 0; i < bands.length; i += 4) {
+          const [x, y, bandWidth, bandHeight] = bands.subarray(i, i + 4);
+          const image = new ImageData(
+            new Uint8ClampedArray(heap.buffer, pixels + y * width * 4, bandHeight * width * 4), width, bandHeight);
+          graphicsContext.putImageData(image, 0, y, x, 0, bandWidth, bandHeight);
+        }
+        run.presents += 1;
+        framePassed = false;
+        requestAnimationFrame(() => {
+          framePassed = true;
+        });
       },
       setTextMode(columns, rows) {
         textColumns = columns;

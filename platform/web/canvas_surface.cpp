@@ -41,6 +41,7 @@ void CanvasSurface::set_palette_register(std::uint8_t index, PaletteRegister col
   palette_[index] = colour;
   canvas_pixels_[index] = canvas_pixel(colour);
   marks_.palette_written(index);
+  changed();
 }
 
 void CanvasSurface::present_if_due() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics_surface.h"
@@ -24,9 +25,13 @@ class CanvasSurface final : public GraphicsSurface {
   void close() override;
   bool is_open() const override { return open_; }
   std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override { marks_.memory_written(memory_, 0, display_memory_size); }
+  void memory_changed() override {
+    marks_.memory_written(memory_, 0, display_memory_size);
+    changed();
+  }
   void memory_range_changed(std::size_t offset, std::size_t length) override {
     marks_.memory_written(memory_, offset, length);
+    changed();
   }
   void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
   PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
@@ -34,10 +39,18 @@ class CanvasSurface final : public GraphicsSurface {
   // The pace's slack work: draws what changed when the page has had a frame
   // since the last present.
   void present_if_due();
+  // Whether a change waits to be drawn.
+  bool change_waiting() const { return open_ && (redraw_all_ || marks_.marked().any()); }
+  // Told of every change while the surface is open, so that the pace can
+  // show it when it is due.
+  void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
 
  private:
   // Draws what changed (all of it after a resize) and hands it to the page.
   void present();
+  void changed() {
+    if (open_ && change_listener_) change_listener_();
+  }
 
   std::array<std::uint8_t, display_memory_size> memory_{};
   std::array<PaletteRegister, palette_entries> palette_{};
@@ -49,6 +62,7 @@ class CanvasSurface final : public GraphicsSurface {
   std::vector<std::uint32_t> pixels_;
   bool open_ = false;
   bool redraw_all_ = true;
+  std::function<void()> change_listener_;
 };
 
 }  // namespace brelvank::platform

@@ -33,6 +33,9 @@ EM_JS(double, brelvank_milliseconds_since_midnight, (), {
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
 });
 EM_JS(int, brelvank_stop_requested, (), { return Module.page.stopRequested() ? 1 : 0; });
+EM_JS(int, brelvank_sleep, (double milliseconds, int wake_on_frame), {
+  return Asyncify.handleSleep((wake_up) => Module.page.sleep(milliseconds, wake_on_frame !== 0, wake_up));
+});
 EM_JS(void, brelvank_show_ended, (int status), { Module.page.showEnded(status); });
 // clang-format on
 
@@ -68,7 +71,9 @@ bool take_key_event(KeyEvent& event) {
 
 double milliseconds_since_midnight() { return brelvank_milliseconds_since_midnight(); }
 double now_ms() { return emscripten_get_now(); }
-void sleep_ms(unsigned milliseconds) { emscripten_sleep(milliseconds); }
+bool sleep_ms(double milliseconds, bool wake_on_frame) {
+  return brelvank_sleep(milliseconds, wake_on_frame ? 1 : 0) != 0;
+}
 bool stop_requested() { return brelvank_stop_requested() != 0; }
 void show_ended(int status) { brelvank_show_ended(status); }
 

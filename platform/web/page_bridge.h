@@ -49,8 +49,10 @@ bool take_key_event(KeyEvent& event);
 double milliseconds_since_midnight();
 // A monotonic clock in milliseconds.
 double now_ms();
-// Gives the browser's event loop the page for this long (the program resumes after).
-void sleep_ms(unsigned milliseconds);
+// Gives the browser's event loop the page for this long; a key, a request to
+// stop and, when wake_on_frame, the next animation frame end it early, and
+// then it returns true.
+bool sleep_ms(double milliseconds, bool wake_on_frame);
 
 // The visitor asked for another show (their own files): this one ends as by
 // the window's close button.

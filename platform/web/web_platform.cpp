@@ -11,6 +11,8 @@ constexpr std::string_view focus_lost = "blur";
 
 WebPlatform::WebPlatform() {
   pace_.set_slack_work([this] { serve(); });
+  pace_.set_frame_wanted([this] { return canvas_.change_waiting(); });
+  canvas_.set_change_listener([this] { pace_.end_slice_soon(); });
 }
 
 void WebPlatform::serve() {

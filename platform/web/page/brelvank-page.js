@@ -171,7 +171,24 @@
         framePassed = false;
         requestAnimationFrame(() => {
           framePassed = true;
+          if (run.wakeOnFrame) run.wake?.();
         });
+      },
+      // The program sleeps until the time is up, or a key, a stop or the
+      // frame it waits for wakes it early (1).
+      sleep(milliseconds, wakeOnFrame, wakeUp) {
+        let done = false;
+        const finish = (early) => {
+          if (done) return;
+          done = true;
+          clearTimeout(timer);
+          run.wake = null;
+          run.wakeOnFrame = false;
+          wakeUp(early ? 1 : 0);
+        };
+        const timer = setTimeout(() => finish(false), milliseconds);
+        run.wakeOnFrame = wakeOnFrame && !framePassed;
+        run.wake = () => finish(true);
       },
       setTextMode(columns, rows) {
         textColumns = columns;
@@ -231,10 +248,14 @@
     if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) return;
     event.preventDefault();
     current.keys.push({ code: event.code, pressed, repeat: event.repeat });
+    current.wake?.();
   }
   window.addEventListener("keydown", (event) => onKey(event, true));
   window.addEventListener("keyup", (event) => onKey(event, false));
-  window.addEventListener("blur", () => current?.keys.push({ code: "blur", pressed: false, repeat: false }));
+  window.addEventListener("blur", () => {
+    current?.keys.push({ code: "blur", pressed: false, repeat: false });
+    current?.wake?.();
+  });
 
   async function fetchBytes(name) {
     const response = await fetch(name, { cache: "no-cache" });
@@ -245,7 +266,7 @@
   function start() {
     ended.hidden = true;
     textCopy.textContent = "";
-    const run = { keys: [], stopRequested: false, exitStatus: null, presents: 0 };
+    const run = { keys: [], stopRequested: false, exitStatus: null, presents: 0, wake: null, wakeOnFrame: false };
     current = run;
     document.body.dataset.state = "running";
     screen.focus();
@@ -279,6 +300,7 @@
       // The show ends as by the window's close button; then the new one starts.
       startWhenEnded = true;
       current.stopRequested = true;
+      current.wake?.();
     }
   }
 

@@ -229,8 +229,18 @@ void WebKeySource::deliver(std::string_view code, bool pressed, bool repeat) {
 }
 
 void WebKeySource::release_held_keys() {
-  for (std::size_t slot = 0; slot < code_keys.size(); ++slot) {
-    if (held_.test(slot)) deliver(code_keys[slot].code, false, false);
+  // The shift keys go last, so that every other key is let go in the shift
+  // state it was pressed in.
+  const auto is_shift_key = [](std::string_view code) {
+    return code.starts_with("Control") || code.starts_with("Shift") || code.starts_with("Alt") ||
+           code.starts_with("Meta");
+  };
+  for (const bool shift_keys : {false, true}) {
+    for (std::size_t slot = 0; slot < code_keys.size(); ++slot) {
+      if (held_.test(slot) && is_shift_key(code_keys[slot].code) == shift_keys) {
+        deliver(code_keys[slot].code, false, false);
+      }
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 // running light, F1 F2 F3 that do not end it, another key that fades it to
 // grey and ends it, a new start; and the report of a page without its list.
 // Usage: node show_in_browser.mjs PAGE_DIR
-import { readFile } from "node:fs/promises";
+import { readFile, writeFile, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serve, launch, decodePng } from "./lib.mjs";
 
@@ -162,6 +163,34 @@ try {
         "the new start shows the picture again");
   await page.keyboard.press("Space");
   check(await waitForState("ended", 5000), "and ends again by a key");
+
+  // A visitor's own list, chosen while the show runs: the show ends and
+  // starts again with it.
+  await page.click("#again");
+  check(await waitForState("running", 5000), "the show runs before the visitor's list comes");
+  const visitorDir = await mkdtemp(join(tmpdir(), "brelvank-visitor-"));
+  try {
+    const ownEntry = listed[0];
+    const visitorList = join(visitorDir, "BRELVANK.QPL");
+    await writeFile(visitorList, `${ownEntry},63\r\n`);
+    const chooser = await page.$("#choose");
+    await chooser.uploadFile(visitorList);
+    const ownEnd = Date.now() + 10000;
+    let ownColour = null;
+    while (Date.now() < ownEnd) {
+      ownColour = (await screenColours()).get(ownEntry);
+      if (near(ownColour, [255, 0, 0])) break;
+      await sleep(100);
+    }
+    check(near(ownColour, [255, 0, 0]) && (await state()) === "running",
+          `the visitor's list colours the picture (entry ${ownEntry}: ${ownColour})`);
+    const described = await page.evaluate(() => document.getElementById("own-files").textContent);
+    check(described.includes("brelvank.qpl"), `the page says whose files it shows ("${described}")`);
+    await page.keyboard.press("Escape");
+    check(await waitForState("ended", 5000), "the visitor's show ends by a key");
+  } finally {
+    await rm(visitorDir, { recursive: true, force: true });
+  }
 
   // A page whose list is missing.
   await page.goto(`${url}without-list/`, { waitUntil: "load" });

@@ -32,7 +32,7 @@ struct ExtendedArithmetic<long double> {
   static T floor(T value) { return std::floor(value); }
   static T nearest_whole(T value) { return std::nearbyint(value); }
   static std::int64_t whole_to_integer(T whole) { return static_cast<std::int64_t>(whole); }
-  static bool whole_is_odd(T whole) { return std::fmod(whole, 2.0L) != 0; }
+  static bool whole_is_odd(T whole) { return std::fabs(std::fmod(whole, 2.0L)) == 1; }
   static T scale(T value, int power) { return std::ldexp(value, power); }
   static T log2(T value) { return std::log2(value); }
   static T exp2(T value) { return std::exp2(value); }

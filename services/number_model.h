@@ -8,7 +8,9 @@
 //
 // Where the compiler's long double is the x87 format it is the evaluation
 // type; elsewhere (and with BRELVANK_SOFT_EXTENDED on) the software format,
-// which gives the same results bit for bit.
+// which gives the same results bit for bit. Only a power whose result is not
+// exact can differ in its last bits: the x87's log2 and 2^x are within a
+// unit, the software ones correctly rounded.
 
 #include <cstdint>
 #include <limits>

@@ -6,27 +6,11 @@
 #include <limits>
 #include <utility>
 
+#include "services/soft_extended_parts.h"
+
 namespace brelvank {
 
-namespace {
-
-constexpr int bias = 16383;
-constexpr std::uint16_t special_field = 0x7FFF;
-constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
-// The x87's default non-number, which its invalid operations deliver.
-constexpr std::uint64_t indefinite_significand = 0xC000'0000'0000'0000u;
-
-// std::bit_cast is missing from some of the standard libraries this builds
-// with.
-template <typename To, typename From>
-To copy_bits(From from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
-
-enum class Kind { zero, finite, infinity, nan };
+namespace soft_extended_parts {
 
 Kind kind_of(SoftExtended x) {
   if (x.exponent_field() == special_field) {
@@ -47,14 +31,6 @@ SoftExtended negated(SoftExtended x) {
   return SoftExtended::from_fields(!x.negative(), x.exponent_field(), x.significand());
 }
 
-// A finite non-zero value as significand × 2^(exponent − 63), the significand
-// shifted until its top bit is set (so denormals get exponents below −16382).
-struct Unpacked {
-  bool negative;
-  int exponent;
-  std::uint64_t significand;
-};
-
 Unpacked unpack(SoftExtended x) {
   const int field = x.exponent_field();
   int exponent = (field == 0 ? 1 : field) - bias;
@@ -65,8 +41,6 @@ Unpacked unpack(SoftExtended x) {
   return {x.negative(), exponent, significand};
 }
 
-// Shifts the 128 bits high:low right, folding every bit shifted out into the
-// lowest bit so that rounding still sees that something was there.
 void shift_right_jamming(std::uint64_t& high, std::uint64_t& low, int shift) {
   if (shift <= 0) return;
   if (shift >= 128) {
@@ -84,9 +58,6 @@ void shift_right_jamming(std::uint64_t& high, std::uint64_t& low, int shift) {
   }
 }
 
-// Rounds (significand + rest / 2^64) × 2^(exponent − 63), the significand's
-// top bit set, to the format: to nearest, ties to even, at the 64th bit, or
-// at the fixed place of the denormals below the normal range.
 SoftExtended round_and_pack(bool negative, int exponent, std::uint64_t significand, std::uint64_t rest) {
   int field = exponent + bias;
   if (field <= 0) {
@@ -107,11 +78,6 @@ SoftExtended round_and_pack(bool negative, int exponent, std::uint64_t significa
   return SoftExtended::from_fields(negative, static_cast<std::uint16_t>(field), significand);
 }
 
-struct Product {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
 Product multiply_64(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a_low = a & 0xFFFF'FFFFu, a_high = a >> 32;
   const std::uint64_t b_low = b & 0xFFFF'FFFFu, b_high = b >> 32;
@@ -122,6 +88,29 @@ Product multiply_64(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t middle = (low_low >> 32) + (low_high & 0xFFFF'FFFFu) + (high_low & 0xFFFF'FFFFu);
   return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
           (middle << 32) | (low_low & 0xFFFF'FFFFu)};
+}
+
+}  // namespace soft_extended_parts
+
+using namespace soft_extended_parts;
+
+namespace {
+
+// Whether long double is the x87 format, laid out as the x87 stores it.
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool long_double_is_x87 = std::numeric_limits<long double>::digits == 64;
+#else
+constexpr bool long_double_is_x87 = false;
+#endif
+
+// std::bit_cast is missing from some of the standard libraries this builds
+// with.
+template <typename To, typename From>
+To copy_bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
 }
 
 // The correctly rounded value of significand × 2^(exponent − 63); the
@@ -241,7 +230,7 @@ SoftExtended::SoftExtended(double value)
     : SoftExtended(widen<std::uint64_t, 53, 11>(copy_bits<std::uint64_t>(value))) {}
 
 SoftExtended::SoftExtended(long double value) {
-  if constexpr (std::numeric_limits<long double>::digits == 64) {
+  if constexpr (long_double_is_x87) {
     // The x87 memory format: the significand, then sign and exponent.
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof bytes);
@@ -273,7 +262,7 @@ SoftExtended::operator float() const { return copy_bits<float>(narrow<std::uint3
 SoftExtended::operator double() const { return copy_bits<double>(narrow<std::uint64_t, 53, 11>(*this)); }
 
 SoftExtended::operator long double() const {
-  if constexpr (std::numeric_limits<long double>::digits == 64) {
+  if constexpr (long_double_is_x87) {
     long double value = 0;
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &significand_, 8);
@@ -388,7 +377,7 @@ SoftExtended extended_divide(SoftExtended a, SoftExtended b) {
     carry = false;
     rest = integer_bit;
   }
-  if (carry || remainder != 0) rest |= 1;
+  if (remainder != 0) rest |= 1;
   return round_and_pack(negative, exponent, quotient, rest);
 }
 
@@ -478,26 +467,6 @@ SoftExtended extended_scale(SoftExtended value, int power) {
   constexpr int limit = 1 << 16;
   const int clamped = power > limit ? limit : power < -limit ? -limit : power;
   return round_and_pack(u.negative, u.exponent + clamped, u.significand, 0);
-}
-
-SoftExtended extended_log2(SoftExtended value) {
-  const Kind kind = kind_of(value);
-  if (kind == Kind::nan) return quieted(value);
-  if (kind == Kind::zero) return infinity(true);
-  if (value.negative()) return indefinite();
-  if (kind == Kind::infinity) return value;
-  const Unpacked u = unpack(value);
-  if (u.significand == integer_bit) return SoftExtended(u.exponent);
-  return extended_add(SoftExtended(u.exponent),
-                      SoftExtended(std::log2(static_cast<double>(u.significand >> 11) / 0x1p52)));
-}
-
-SoftExtended extended_exp2(SoftExtended value) {
-  const Kind kind = kind_of(value);
-  if (kind == Kind::nan) return quieted(value);
-  if (kind == Kind::zero) return SoftExtended(1);
-  if (kind == Kind::infinity) return value.negative() ? zero(false) : value;
-  return SoftExtended(std::exp2(static_cast<double>(value)));
 }
 
 }  // namespace brelvank

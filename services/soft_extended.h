@@ -84,8 +84,9 @@ bool extended_whole_is_odd(SoftExtended whole);
 // value × 2^power, rounded once (only a denormal or infinite result rounds).
 SoftExtended extended_scale(SoftExtended value, int power);
 // log2 and 2^value, computed with some 120 bits and rounded once to the
-// format: the correctly rounded result but for cases closer to a rounding
-// edge than 2^-110 of a unit in the last place.
+// format: the correctly rounded result but for results within about 2^-50 of
+// a unit in the last place of a rounding edge. (The x87's own are within a
+// unit, and not always correctly rounded.)
 SoftExtended extended_log2(SoftExtended value);
 SoftExtended extended_exp2(SoftExtended value);
 

@@ -31,9 +31,11 @@ class WebPace final : public Pace {
   void set_frame_wanted(std::function<bool()> wanted) { frame_wanted_ = std::move(wanted); }
 
   // Something has changed that should be seen when the current tick is due:
-  // the slice ends at the next tick.
+  // the slice ends within 2 ms, so that the changes of one moment (a light
+  // going out and the next one lighting) are shown together.
+  static constexpr std::uint64_t ticks_to_show_a_change = 20;
   void end_slice_soon() {
-    if (slice_end_ > ticks_ + 1) slice_end_ = ticks_ + 1;
+    if (slice_end_ > ticks_ + ticks_to_show_a_change) slice_end_ = ticks_ + ticks_to_show_a_change;
   }
   // How far the current tick lies ahead of real time, in milliseconds (0 when behind).
   double ahead_ms() const;

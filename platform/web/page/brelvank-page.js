@@ -80,14 +80,14 @@
     context.drawImage(textSource, 0, 0, textCanvas.width, textCanvas.height);
   }
 
+  // The character a cell shows, for the text copy; a NUL cell shows blank.
   function unicodeOf(byte) {
     const code = font[4096 + byte * 2] | (font[4096 + byte * 2 + 1] << 8);
-    return code < 0x20 && byte !== 0 ? " " : String.fromCharCode(code || 0x20);
+    return String.fromCharCode(code === 0 ? 0x20 : code);
   }
 
   // The page's side of one run of the program.
   function makePage(run) {
-    let graphicsOpen = false;
     let framePassed = true;
     let textColumns = 0;
     let textRows = 0;
@@ -146,12 +146,10 @@
     return {
       graphicsAvailable: () => graphicsContext !== null,
       openGraphics() {
-        graphicsOpen = true;
         showOnly(graphicsCanvas);
       },
       closeGraphics() {
         // The last picture stays until something else is shown.
-        graphicsOpen = false;
       },
       canvasWidth: () => boxSize.width,
       canvasHeight: () => boxSize.height,

@@ -118,7 +118,7 @@ std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, disp
   bands_.clear();
   if (out.width <= 0 || out.height <= 0 || out.pixels == nullptr || rows.none()) return bands_;
   plan_for(out.width, out.height);
-  std::ranges::fill(line_row_, -1);
+  std::fill(line_row_.begin(), line_row_.end(), -1);
   std::array<const std::uint32_t*, surface_height> lines{};
   for (int j = 0; j < shown_.height; ++j) {
     const std::uint32_t from = down_.first[static_cast<std::size_t>(j)];

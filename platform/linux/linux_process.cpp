@@ -150,7 +150,7 @@ void LinuxProcess::start(ProgramControl& control) {
   // within milliseconds anyway.
   for (int s : fixed_termination_signals) install_termination(s);
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install_termination(s);
-  for (int s : crash_signals) install(s, on_crash_signal, SA_RESETHAND);
+  for (int s : crash_signals) install(s, on_crash_signal, static_cast<int>(SA_RESETHAND));
   install(SIGTSTP, on_stop_signal, SA_RESTART);
   install(SIGCONT, on_continue_signal, SA_RESTART);
   take_terminal();

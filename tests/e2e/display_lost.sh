@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/process.bash"
 folder="$(make_show_folder)"
 for way in "server killed" windowkill windowclose; do
   next_run
-  start_xvfb
+  start_own_xvfb
   tmux_start "$(program_with_pid "$folder" "DISPLAY=$DISPLAY")"
   window="$(wait_for_window)" || { tmux_screen >&2; fail "$way: no window appeared"; }
   sleep 0.5

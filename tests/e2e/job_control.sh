@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-start_xvfb
+start_own_xvfb
 folder="$(make_show_folder)"
 
 # A shell with job control and without line editing of its own, which would

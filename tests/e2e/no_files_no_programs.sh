@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
 command -v strace >/dev/null || fail "strace is not installed"
-start_xvfb
+start_own_xvfb
 folder="$(make_show_folder)"
 home="$WORK/home"
 mkdir -p "$home"

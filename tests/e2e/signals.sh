@@ -6,10 +6,10 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-start_xvfb
+start_own_xvfb
 folder="$(make_show_folder)"
 
-for signal in TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF PIPE PWR STKFLT IO RTMIN RTMAX SEGV TRAP SYS XCPU XFSZ; do
+for signal in TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF PIPE PWR STKFLT IO RTMIN RTMAX SEGV BUS FPE ILL ABRT TRAP SYS XCPU XFSZ; do
   next_run
   tmux_start "$(program_with_pid "$folder" "DISPLAY=$DISPLAY")"
   wait_for_window >/dev/null || { tmux_screen >&2; fail "$signal: no window appeared"; }

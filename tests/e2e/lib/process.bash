@@ -44,3 +44,17 @@ wait_until_gone() {
   done
   return 1
 }
+
+# An X server on a display number it picks itself, so that no other test on
+# the machine can take the same one; exports DISPLAY, sets XVFB_PID.
+start_own_xvfb() {
+  local number="$WORK/display.$RANDOM" i
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for i in $(seq 1 100); do
+    [[ -s "$number" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$number" ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+}

@@ -5,7 +5,7 @@ set -euo pipefail
 
 show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
 test_packages=("${show_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils tmux strace)
+  xvfb xauth xdotool imagemagick x11-utils tmux strace libx11-dev)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "services/clock.h"
 #include "services/number_model.h"
 #include "services/random_generator.h"
 
@@ -228,8 +229,15 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   const std::vector<Reading> readings = read_probe(probe_file);
   ::unlink(probe_file.c_str());
   if (readings.size() < 2) fail("the program's clock readings were not seen (a Release build is needed)");
-  const Single elapsed = store_single(subtract(static_cast<Single>(readings[1].hundredths) / 100.0L,
-                                               static_cast<Single>(readings[0].hundredths) / 100.0L));
+  // The program's own arithmetic on the two readings.
+  struct Recorded final : platform::TimeOfDay {
+    std::uint32_t value = 0;
+    std::uint32_t hundredths_since_midnight() override { return value; }
+  } recorded;
+  recorded.value = readings[0].hundredths;
+  const Single start_time = clock_seconds(recorded);
+  recorded.value = readings[1].hundredths;
+  const Single elapsed = store_single(subtract(clock_seconds(recorded), start_time));
   run.calibration_measured = static_cast<double>(elapsed);
   run.calibration_real = static_cast<double>(readings[1].monotonic_ns - readings[0].monotonic_ns) * 1e-9;
   run.speed_factor = store_single(divide(0.33f, elapsed));

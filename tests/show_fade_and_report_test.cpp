@@ -8,9 +8,9 @@
 namespace brelvank {
 namespace {
 
+using testing::key_x;
 using testing::PaletteWrite;
 using testing::ShowTestPlatform;
-using testing::key_x;
 
 TEST(ExitFade, LevelsByStep) {
   struct Case {

@@ -180,7 +180,6 @@ void LinuxProcess::give_back() {
 }
 
 void LinuxProcess::stop_for_job_control() {
-  const bool was_raw = raw_in_force.load();
   leave_terminal();
   if (terminal_touched.load()) write_all(terminal_repair, sizeof terminal_repair - 1);
   // Stop as the signal would have stopped us, then take the terminal again
@@ -192,7 +191,10 @@ void LinuxProcess::stop_for_job_control() {
   sigaction(SIGTSTP, &ours, nullptr);
   pending_continue.store(false);
   take_terminal();
-  if (terminal_touched.load() && (was_raw || raw_in_force.load()))
+  // The console's screen settings again, unless continued in the background,
+  // where they would be the foreground job's.
+  const pid_t group = tcgetpgrp(STDOUT_FILENO);
+  if (terminal_touched.load() && group >= 0 && group == getpgrp())
     write_all(terminal_retake, sizeof terminal_retake - 1);
 }
 
@@ -202,10 +204,7 @@ void LinuxProcess::check_signals() {
   if (pending_continue.exchange(false)) {
     // Continued after a stop we did not see (SIGSTOP), or moved to the
     // foreground: the terminal is taken again when it is ours.
-    const bool was_raw = raw_in_force.load();
     take_terminal();
-    if (!was_raw && raw_in_force.load() && terminal_touched.load())
-      write_all(terminal_retake, sizeof terminal_retake - 1);
   }
   const int signal_number = pending_termination.exchange(0);
   if (signal_number != 0 && control_ != nullptr) control_->termination_requested(signal_number);

@@ -133,11 +133,13 @@ struct Run {
   double first_light_after_window = 0;
   double window_after_calibration = 0;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
+  int dark_gaps = 0;  // a black presented a refresh before the next lit
   int status = -1;
 };
 
 struct Spread {
   double median = 0, worst = 0;
+  double within_2_percent = 0;  // the share of them no more than 2 % off
 };
 
 Spread spread(const std::vector<double>& measured, const std::vector<double>& designed) {
@@ -147,7 +149,10 @@ Spread spread(const std::vector<double>& measured, const std::vector<double>& de
   std::vector<double> sorted = ratios;
   std::sort(sorted.begin(), sorted.end());
   Spread s{sorted[sorted.size() / 2], 0};
-  for (double r : ratios) s.worst = std::max(s.worst, std::fabs(r));
+  for (double r : ratios) {
+    s.worst = std::max(s.worst, std::fabs(r));
+    if (std::fabs(r) <= 0.02) s.within_2_percent += 1.0 / static_cast<double>(ratios.size());
+  }
   return s;
 }
 
@@ -194,7 +199,11 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
 
   // Every change of the screen, with its time.
-  std::vector<std::int64_t> changes;
+  struct Change {
+    std::int64_t time;
+    std::uint64_t digest;
+  };
+  std::vector<Change> changes;
   const std::int64_t start = monotonic_ns();
   std::uint64_t last = blank;
   char drain[4096];
@@ -202,7 +211,7 @@ Run measure_once(const std::string& program, const std::string& data, const std:
     const std::uint64_t now_digest = screen.digest();
     const std::int64_t now = monotonic_ns();
     if (now_digest != last) {
-      changes.push_back(now);
+      changes.push_back({now, now_digest});
       last = now_digest;
     }
     while (read(terminal, drain, sizeof drain) > 0) {
@@ -243,33 +252,49 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   run.speed_factor = store_single(divide(0.33f, elapsed));
   if (changes.empty()) return run;
 
-  // Changes closer than 5 ms are one (a black and the next lit may be
-  // presented apart).
-  std::vector<std::int64_t> events;
-  for (std::int64_t t : changes)
-    if (events.empty() || t - events.back() > 5'000'000) events.push_back(t);
-  const std::int64_t window_shown = events.front();
+  const std::int64_t window_shown = changes.front().time;
   run.window_after_calibration = static_cast<double>(window_shown - readings[1].monotonic_ns) * 1e-9;
 
-  // The show: nine lights, each a change about a hold after the last; the
-  // first such run of ten changes begins with the first entry lit.
+  // What the screen showed, state by state; a state shorter than 3 ms is a
+  // frame caught half drawn and belongs to the next.
+  struct State {
+    std::int64_t from, to;
+    std::uint64_t digest;
+  };
+  std::vector<State> states;
+  for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
+    if (changes[i + 1].time - changes[i].time < 3'000'000) continue;
+    if (!states.empty() && states.back().digest == changes[i].digest) {
+      states.back().to = changes[i + 1].time;
+      continue;
+    }
+    const std::int64_t from = states.empty() ? changes[i].time : states.back().to;
+    states.push_back({from, changes[i + 1].time, changes[i].digest});
+  }
+  // The picture with every bulb dark is what the screen shows longest (the
+  // pauses); every other state after it is one entry lit.
+  std::vector<std::pair<std::uint64_t, std::int64_t>> shown;
+  for (const State& state : states) {
+    auto it =
+        std::find_if(shown.begin(), shown.end(), [&](const auto& d) { return d.first == state.digest; });
+    if (it == shown.end())
+      shown.push_back({state.digest, state.to - state.from});
+    else
+      it->second += state.to - state.from;
+  }
+  if (shown.empty()) return run;
+  const std::uint64_t dark = std::max_element(shown.begin(), shown.end(), [](const auto& x, const auto& y) {
+                               return x.second < y.second;
+                             })->first;
+  std::size_t first = 0;
+  while (first < states.size() && states[first].digest != dark) ++first;
+  while (first < states.size() && states[first].digest == dark) ++first;
+  if (first >= states.size()) return run;
+  run.first_light_after_window = static_cast<double>(states[first].from - window_shown) * 1e-9;
+
   constexpr double tick = 1e-4;
   const double hold_passes = std::floor(static_cast<double>(store_single(100.0L * run.speed_factor))) + 1;
   const double designed_hold = (3 * hold_passes + 2) * tick;
-  const auto about_a_hold = [&](std::int64_t a, std::int64_t b) {
-    const double d = static_cast<double>(b - a) * 1e-9;
-    return d > 0.7 * designed_hold && d < 1.3 * designed_hold;
-  };
-  std::size_t first = 0;
-  for (; first + 9 < events.size(); ++first) {
-    bool run_of_holds = true;
-    for (std::size_t k = first; k < first + 9 && run_of_holds; ++k)
-      run_of_holds = about_a_hold(events[k], events[k + 1]);
-    if (run_of_holds) break;
-  }
-  if (first + 9 >= events.size()) return run;
-  run.first_light_after_window = static_cast<double>(events[first] - window_shown) * 1e-9;
-
   RandomGenerator generator;
   std::vector<double> pause_passes;
   for (int cycle = 0; cycle < 1000; ++cycle) {
@@ -278,15 +303,21 @@ Run measure_once(const std::string& program, const std::string& data, const std:
     generator.random_unit();
     pause_passes.push_back(std::floor(static_cast<double>(length)) + 1);
   }
-  // Cycles from the first lit on: nine holds, then the next cycle's pause.
-  for (std::size_t at = first, cycle = 1; at + 9 < events.size(); at += 10, ++cycle) {
-    for (std::size_t k = at; k < at + 9; ++k) {
-      run.holds.push_back(static_cast<double>(events[k + 1] - events[k]) * 1e-9);
+  // Lit states in order, nine to a cycle; the dark state after the ninth is
+  // the next cycle's pause. A dark state after another entry is a black
+  // shown a refresh before the next entry's lit.
+  int lit = 0;
+  for (std::size_t i = first; i + 1 < states.size(); ++i) {
+    const double seconds = static_cast<double>(states[i].to - states[i].from) * 1e-9;
+    if (states[i].digest != dark) {
+      run.holds.push_back(seconds);
       run.designed_holds.push_back(designed_hold);
-    }
-    if (at + 10 < events.size()) {
-      run.pauses.push_back(static_cast<double>(events[at + 10] - events[at + 9]) * 1e-9);
-      run.designed_pauses.push_back((3 * pause_passes[cycle] + 7) * tick);
+      ++lit;
+    } else if (lit % 9 == 0) {
+      run.pauses.push_back(seconds);
+      run.designed_pauses.push_back((3 * pause_passes[static_cast<std::size_t>(lit / 9)] + 7) * tick);
+    } else {
+      ++run.dark_gaps;
     }
   }
   return run;
@@ -322,25 +353,31 @@ int main(int argc, char** argv) {
       "status\n");
 
   std::vector<double> holds, designed_holds, pauses, designed_pauses, first_lights;
+  int dark_gaps = 0;
   for (int i = 1; i <= runs; ++i) {
     const Run run = measure_once(program, data, display, probe, screen, seconds);
-    std::printf(
-        "%3d  %.2f s / %.4f s               %-12.7g  %.3f s                   %.3f s                   %d\n",
-        i, run.calibration_measured, run.calibration_real, static_cast<double>(run.speed_factor),
-        run.window_after_calibration, run.first_light_after_window, run.status);
+    std::printf("%3d  %.7g s / %.4f s        %-12.7g  %.3f s                   %.3f s                   %d\n",
+                i, run.calibration_measured, run.calibration_real, static_cast<double>(run.speed_factor),
+                run.window_after_calibration, run.first_light_after_window, run.status);
     holds.insert(holds.end(), run.holds.begin(), run.holds.end());
     designed_holds.insert(designed_holds.end(), run.designed_holds.begin(), run.designed_holds.end());
     pauses.insert(pauses.end(), run.pauses.begin(), run.pauses.end());
     designed_pauses.insert(designed_pauses.end(), run.designed_pauses.begin(), run.designed_pauses.end());
     first_lights.push_back(run.first_light_after_window);
+    dark_gaps += run.dark_gaps;
   }
   const Spread h = spread(holds, designed_holds);
   const Spread p = spread(pauses, designed_pauses);
   std::sort(holds.begin(), holds.end());
-  std::printf("holds   %zu seen on the screen, median %.4f s; against design median %+.2f%%, worst %.2f%%\n",
-              holds.size(), holds.empty() ? 0 : holds[holds.size() / 2], h.median * 100, h.worst * 100);
-  std::printf("pauses  %zu seen, against design median %+.2f%%, worst %.2f%%\n", pauses.size(),
-              p.median * 100, p.worst * 100);
+  std::printf(
+      "holds   %zu seen on the screen, median %.4f s; against design median %+.2f%%, worst %.2f%%, %.1f%% "
+      "within 2%%\n",
+      holds.size(), holds.empty() ? 0 : holds[holds.size() / 2], h.median * 100, h.worst * 100,
+      h.within_2_percent * 100);
+  std::printf("pauses  %zu seen, against design median %+.2f%%, worst %.2f%%, %.1f%% within 2%%\n",
+              pauses.size(), p.median * 100, p.worst * 100, p.within_2_percent * 100);
+  std::printf("between entries, a black shown apart from the next lit: %d times in %zu\n", dark_gaps,
+              holds.size());
   std::sort(first_lights.begin(), first_lights.end());
   std::printf("first light after the window appeared: %.3f .. %.3f s\n", first_lights.front(),
               first_lights.back());

@@ -70,5 +70,22 @@ TEST(LinuxPace, KeepsInStepCatchesUpAndForgets) {
   }
 }
 
+TEST(LinuxPace, AClockReadingSeesTheTimeOfItsOwnTick) {
+  // Two readings 1003 ticks apart, taken anywhere in their slices, lie
+  // 1003 ticks of real time apart, not a whole number of slices.
+  for (const std::uint64_t first : {1u, 7u, 19u, 20u, 33u}) {
+    std::int64_t now = 0;
+    LinuxPace pace([&] { return now; }, [&](std::int64_t wait) { now += wait; });
+    const auto read_at = [&](std::uint64_t tick) {
+      while (pace.ticks() < tick) pace.tick();
+      pace.wait_for_tick_time();
+      return now;
+    };
+    const std::int64_t start = read_at(first);
+    const std::int64_t end = read_at(first + 1003);
+    EXPECT_EQ(end - start, 1003 * LinuxPace::ns_per_tick) << first;
+  }
+}
+
 }  // namespace
 }  // namespace brelvank::platform

@@ -8,6 +8,8 @@ LinuxPlatform::LinuxPlatform() {
   // The display libraries start later, at the capability test.
   keep_libraries_from_writing();
   pace_.set_slack_work([this] { serve(); });
+  // The calibration's two readings then lie exactly its ticks apart.
+  time_of_day_.set_before_reading([this] { pace_.wait_for_tick_time(); });
   // While a slow pipe keeps the program waiting for its next byte, the
   // window and the signals are still served.
   standard_input_.set_wait_work([this] { serve(); });

@@ -5,6 +5,7 @@
 namespace brelvank::platform {
 
 std::uint32_t LinuxTimeOfDay::hundredths_since_midnight() {
+  if (before_reading_) before_reading_();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -64,6 +65,13 @@ void LinuxPace::on_slice() {
     // Fallen behind (a busy machine): catch up by at most the limit.
     origin_ns_ += now - due_ns - catch_up_limit_ns;
   }
+}
+
+void LinuxPace::wait_for_tick_time() {
+  if (!started_) return;
+  const std::int64_t due_ns = origin_ns_ + static_cast<std::int64_t>(ticks_) * ns_per_tick;
+  const std::int64_t now = clock_();
+  if (now < due_ns) sleep_(due_ns - now);
 }
 
 }  // namespace brelvank::platform

@@ -12,7 +12,12 @@ namespace brelvank::platform {
 
 class LinuxTimeOfDay final : public TimeOfDay {
  public:
+  // Run before each reading: the pace's wait for the current tick's time.
+  void set_before_reading(std::function<void()> wait) { before_reading_ = std::move(wait); }
   std::uint32_t hundredths_since_midnight() override;
+
+ private:
+  std::function<void()> before_reading_;
 };
 
 class LinuxPace final : public Pace {
@@ -34,6 +39,12 @@ class LinuxPace final : public Pace {
 
   // Work done once per slice: events, presenting, signals.
   void set_slack_work(std::function<void()> work) { slack_work_ = std::move(work); }
+
+  // Sleeps until the real time of the current tick when the program is
+  // ahead of it. Within a slice the ticks run at once and the sleep comes at
+  // its end; a clock reading waits here first, so that it sees the time of
+  // its own tick and not of its slice's start.
+  void wait_for_tick_time();
 
  protected:
   void on_slice() override;

@@ -5,7 +5,9 @@
 // appeared and when the first entry lit; then the holds and pauses seen on
 // the screen against the lengths the formulas give.
 //
-//   window_pace_measure PROGRAM [runs=10] [seconds per run=12] [data folder=data]
+//   window_pace_measure PROGRAM [runs=10] [seconds per run=12] [data folder=data] [display number]
+//
+// Without a display number the X server picks a free one itself.
 //
 // The clock readings come from window_pace_probe, preloaded into the program;
 // the palette's effect is seen in the X server's framebuffer. Build the
@@ -156,7 +158,7 @@ Spread spread(const std::vector<double>& measured, const std::vector<double>& de
   return s;
 }
 
-pid_t start_xvfb(const std::string& fbdir, std::string& display) {
+pid_t start_xvfb(const std::string& fbdir, const char* number, std::string& display) {
   int fds[2];
   if (pipe(fds) != 0) fail("pipe");
   const pid_t pid = fork();
@@ -165,8 +167,13 @@ pid_t start_xvfb(const std::string& fbdir, std::string& display) {
     const int null = ::open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-fbdir", fbdir.c_str(), "-wr",
-           "-nolisten", "tcp", static_cast<char*>(nullptr));
+    const std::string name = number == nullptr ? "" : std::string(":") + number;
+    if (number == nullptr)
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-fbdir", fbdir.c_str(),
+             "-wr", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    else
+      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-fbdir",
+             fbdir.c_str(), "-wr", "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   ::close(fds[1]);
@@ -328,7 +335,8 @@ Run measure_once(const std::string& program, const std::string& data, const std:
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: window_pace_measure PROGRAM [runs=10] [seconds per run=12] [data folder=data]\n");
+                 "usage: window_pace_measure PROGRAM [runs=10] [seconds per run=12] [data folder=data] "
+                 "[display number]\n");
     return 2;
   }
   char resolved[4096];
@@ -344,7 +352,7 @@ int main(int argc, char** argv) {
   char fbdir_template[] = "/tmp/brelvank-fb.XXXXXX";
   const std::string fbdir = mkdtemp(fbdir_template);
   std::string display;
-  const pid_t xvfb = start_xvfb(fbdir, display);
+  const pid_t xvfb = start_xvfb(fbdir, argc > 5 ? argv[5] : nullptr, display);
   const Framebuffer screen(fbdir + "/Xvfb_screen0");
   std::printf("the real program %s in a real window on Xvfb %s, 1280x1024\n", program.c_str(),
               display.c_str());

@@ -315,13 +315,13 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   // shown a refresh before the next entry's lit.
   int lit = 0;
   for (std::size_t i = first; i + 1 < states.size(); ++i) {
-    const double seconds = static_cast<double>(states[i].to - states[i].from) * 1e-9;
+    const double shown_seconds = static_cast<double>(states[i].to - states[i].from) * 1e-9;
     if (states[i].digest != dark) {
-      run.holds.push_back(seconds);
+      run.holds.push_back(shown_seconds);
       run.designed_holds.push_back(designed_hold);
       ++lit;
     } else if (lit % 9 == 0) {
-      run.pauses.push_back(seconds);
+      run.pauses.push_back(shown_seconds);
       run.designed_pauses.push_back((3 * pause_passes[static_cast<std::size_t>(lit / 9)] + 7) * tick);
     } else {
       ++run.dark_gaps;

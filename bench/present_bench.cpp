@@ -103,7 +103,7 @@ void BM_ConvertIntoLockedTexture(benchmark::State& state) {
   }
   PixelTable table;
   for (int e = 0; e < 256; ++e)
-    table[e] = texture_pixel(open.window.palette_register(static_cast<std::uint8_t>(e)));
+    table[e] = xrgb_pixel(open.window.palette_register(static_cast<std::uint8_t>(e)));
 
   void* pixels = nullptr;
   int pitch = 0;

@@ -27,6 +27,23 @@ std::uint32_t mix(std::span<const std::uint16_t> weights, PixelOf pixel_of, std:
   return opaque | (red / whole) << 16 | (green / whole) << 8 | blue / whole;
 }
 
+// Two pixels mixed, weights adding up to Whole: the one blended column or row
+// at an edge when enlarging. Plain per-channel arithmetic with a constant
+// divisor, which the compiler turns into multiplications.
+template <std::uint32_t Whole>
+std::uint32_t mix_two(std::uint32_t a, std::uint32_t b, std::uint32_t weight_a) {
+  const std::uint32_t weight_b = Whole - weight_a;
+  const std::uint32_t red = (channel(a, 16) * weight_a + channel(b, 16) * weight_b + Whole / 2) / Whole;
+  const std::uint32_t green = (channel(a, 8) * weight_a + channel(b, 8) * weight_b + Whole / 2) / Whole;
+  const std::uint32_t blue = (channel(a, 0) * weight_a + channel(b, 0) * weight_b + Whole / 2) / Whole;
+  return opaque | red << 16 | green << 8 | blue;
+}
+
+void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight_a, std::uint32_t* target,
+              int width) {
+  for (int i = 0; i < width; ++i) target[i] = mix_two<surface_height>(a[i], b[i], weight_a);
+}
+
 }  // namespace
 
 PixelTable pixel_table(std::span<const PaletteRegister, palette_entries> palette) {
@@ -76,6 +93,28 @@ SharpScaler::AxisPlan SharpScaler::plan_axis(int sources, int outputs) {
   return plan;
 }
 
+std::vector<SharpScaler::Run> SharpScaler::runs_of(const AxisPlan& plan) {
+  std::vector<Run> runs;
+  if (plan.widest > 2) return runs;
+  for (std::size_t i = 0; i + 1 < plan.first.size(); ++i) {
+    const std::uint32_t from = plan.first[i];
+    const std::uint16_t source = plan.sources[from];
+    const bool extends = !runs.empty() && runs.back().source == source && runs.back().weight_of_source == 0;
+    if (plan.first[i + 1] - from == 1) {
+      if (extends) {
+        ++runs.back().copies;
+      } else {
+        runs.push_back({source, 1, 0});
+      }
+    } else if (extends) {
+      runs.back().weight_of_source = plan.weights[from];
+    } else {
+      runs.push_back({source, 0, plan.weights[from]});
+    }
+  }
+  return runs;
+}
+
 void SharpScaler::plan_for(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
@@ -84,6 +123,7 @@ void SharpScaler::plan_for(int width, int height) {
   // Fresh vectors, not resized ones, so that a smaller size gives memory back.
   across_ = plan_axis(surface_width, shown_.width);
   down_ = plan_axis(surface_height, shown_.height);
+  runs_ = runs_of(across_);
   const auto lines = static_cast<std::size_t>(down_.widest);
   line_pixels_ = std::vector<std::uint32_t>(lines * static_cast<std::size_t>(shown_.width));
   line_row_ = std::vector<int>(lines, -1);
@@ -97,12 +137,28 @@ const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t, displ
   if (line_row_[slot] == y) return line;
   line_row_[slot] = y;
   const std::uint8_t* indices = memory.data() + static_cast<std::size_t>(y) * surface_width;
+  if (!runs_.empty()) {
+    std::uint32_t* target = line;
+    for (const Run& run : runs_) {
+      const std::uint32_t pixel = table[indices[run.source]];
+      for (int k = 0; k < run.copies; ++k) *target++ = pixel;
+      if (run.weight_of_source != 0) {
+        *target++ = mix_two<surface_width>(pixel, table[indices[run.source + 1]], run.weight_of_source);
+      }
+    }
+    return line;
+  }
   for (int i = 0; i < shown_.width; ++i) {
     const std::uint32_t from = across_.first[static_cast<std::size_t>(i)];
     const std::uint32_t count = across_.first[static_cast<std::size_t>(i) + 1] - from;
     const std::uint16_t* sources = across_.sources.data() + from;
     if (count == 1) {
       line[i] = table[indices[*sources]];
+      continue;
+    }
+    if (count == 2) {
+      line[i] = mix_two<surface_width>(table[indices[sources[0]]], table[indices[sources[1]]],
+                                       across_.weights[from]);
       continue;
     }
     line[i] = mix(
@@ -133,6 +189,9 @@ std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, disp
     if (count == 1) {
       std::memcpy(target, scaled_row(memory, table, *sources),
                   static_cast<std::size_t>(shown_.width) * sizeof(std::uint32_t));
+    } else if (count == 2) {
+      const std::uint32_t* above = scaled_row(memory, table, sources[0]);
+      mix_rows(above, scaled_row(memory, table, sources[1]), down_.weights[from], target, shown_.width);
     } else {
       for (std::uint32_t k = 0; k < count; ++k) lines[k] = scaled_row(memory, table, sources[k]);
       const std::span<const std::uint16_t> row_weights(down_.weights.data() + from, count);

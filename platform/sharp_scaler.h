@@ -111,6 +111,15 @@ class SharpScaler {
     std::vector<std::uint32_t> first;  // output i takes entries first[i] .. first[i + 1] - 1
     int widest = 0;                    // the most sources any output pixel takes
   };
+  // Enlarging across, a scaled row is runs in column order: copies of one
+  // picture column's pixel, then perhaps the pixel blended with the next
+  // column's, weight_of_source its share (0: no blended pixel).
+  struct Run {
+    std::uint16_t source = 0;
+    std::uint16_t copies = 0;
+    std::uint16_t weight_of_source = 0;
+  };
+  static std::vector<Run> runs_of(const AxisPlan& plan);
   static AxisPlan plan_axis(int sources, int outputs);
   void plan_for(int width, int height);
   const std::uint32_t* scaled_row(std::span<const std::uint8_t, display_memory_size> memory,
@@ -121,6 +130,7 @@ class SharpScaler {
   ScreenRect shown_;
   AxisPlan across_;
   AxisPlan down_;
+  std::vector<Run> runs_;  // empty when shrinking across
   // A few picture rows already scaled across, slot y % count, for the rows
   // that blend them.
   std::vector<std::uint32_t> line_pixels_;

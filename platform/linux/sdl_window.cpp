@@ -92,6 +92,7 @@ void SdlWindow::open() {
   if (ready && (std::getenv("SDL_RENDER_DRIVER") != nullptr || SDL_GetWindowSurface(window_) == nullptr)) {
     ready = open_renderer();
   }
+  start_times_.framebuffer_had_ns = steady_ns();
   if (!ready) {
     const std::string reason = SDL_GetError();
     destroy_window();
@@ -100,6 +101,7 @@ void SdlWindow::open() {
   SDL_SetWindowMinimumSize(window_, 160, 120);
   note_refresh_rate();
   SDL_DisableScreenSaver();
+  start_times_.screen_saver_held_ns = steady_ns();
   open_ = true;
   fullscreen_ = false;
   redraw_all_ = true;

@@ -27,6 +27,8 @@ namespace brelvank::platform {
 struct WindowStartTimes {
   std::int64_t video_started_ns = 0;  // the capability test: SDL's video and its display connection
   std::int64_t window_made_ns = 0;
+  std::int64_t framebuffer_had_ns = 0;  // or the renderer made
+  std::int64_t screen_saver_held_ns = 0;
   std::int64_t first_present_ns = 0;  // the framebuffer had and the cleared screen sent
 };
 

@@ -31,7 +31,7 @@ cp "$root/data/brelvank.bin" "$root/data/brelvank.qpl" "$work/"
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 status_kb() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
-ms_between() { echo $((($2 - $1) / 1000000)); }
+ms_between() { if [[ -n $1 && -n $2 ]]; then echo "$((($2 - $1) / 1000000)) ms"; else echo "-"; fi; }
 
 printf '%-22s %9s %9s %8s %8s %10s %11s %9s\n' case program "X server" "peak RSS" threads "to window" "to picture" "key->gone"
 
@@ -57,7 +57,8 @@ run_case() {
   local mapped picture window
   mapped=$(awk '$1 == "mapped" {print $2}' "$work/shown")
   picture=$(awk '$1 == "picture" {print $2}' "$work/shown")
-  window="$(xdotool search --name '^BRELVANK$' | head -1)"
+  window="$(xdotool search --name '^BRELVANK$' | head -1 || true)"
+  [[ -n $window ]] || { echo "$name: no window" >&2; stop; return; }
   if [[ -n $size ]]; then
     xdotool windowsize "$window" ${size}
     sleep 1
@@ -94,8 +95,8 @@ run_case() {
   gone=$(awk '$1 == "gone" {print $2}' "$work/gone")
   awk -v name="$name" -v p=$((program_after - program_before)) -v s=$((server_after - server_before)) \
     -v hz="$ticks_per_second" -v d="$seconds" -v rss="$peak" -v threads="$threads" \
-    -v to_window="$(ms_between "$start" "$mapped") ms" -v to_picture="$(ms_between "$start" "$picture") ms" \
-    -v to_gone="$(ms_between "$key_at" "$gone") ms" \
+    -v to_window="$(ms_between "$start" "$mapped")" -v to_picture="$(ms_between "$start" "$picture")" \
+    -v to_gone="$(ms_between "$key_at" "$gone")" \
     'BEGIN { printf "%-22s %8.2f%% %8.2f%% %5.1f MB %8d %10s %11s %9s\n", name, 100 * p / hz / d, 100 * s / hz / d, rss / 1024, threads, to_window, to_picture, to_gone }'
   stop
 }

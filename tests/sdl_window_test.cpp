@@ -97,6 +97,13 @@ TEST_F(SdlWindowHeadless, PresentsOnlyWhenSomethingChanged) {
   window.present_if_due();
   EXPECT_EQ(window.presents(), 3u) << "one present carries them";
 
+  // Lit and put out again between two presents: nothing to show.
+  window.set_palette_register(7, {63, 63, 63});
+  window.set_palette_register(7, {4, 5, 6});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  window.present_if_due();
+  EXPECT_EQ(window.presents(), 3u) << "a colour back as it was shown changes nothing";
+
   window.set_palette_register(7, {9, 9, 9});
   window.close();
   EXPECT_FALSE(window.is_open());
@@ -203,10 +210,12 @@ TEST_F(SdlWindowHeadless, APaletteWriteSendsJustTheRowsHoldingItsEntryAndTheWind
     const OutputImage out{want.data(), width, height, width};
     scale_picture(memory, pixel_table(palette), out);
     SharpScaler scaler;
-    const auto bands = scaler.draw(memory, pixel_table(palette), out, PictureRows{}.set(57));
+    const auto bands = scaler.draw(memory, pixel_table(palette), out, PictureRows{}.set(57), {13, 13});
     EXPECT_TRUE(std::ranges::equal(window.last_sent(), bands))
-        << c.name << ": just the rows of row 57 were sent";
+        << c.name << ": just the pixels of picture row 57, column 13 were sent";
+    ASSERT_EQ(bands.size(), 1u) << c.name;
     EXPECT_LT(bands.front().height, height / 100) << c.name;
+    EXPECT_LT(bands.front().width, width / 100) << c.name;
     EXPECT_TRUE(shown == want) << c.name << ": the window shows the scaled picture";
     window.close();
   }

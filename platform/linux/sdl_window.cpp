@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -21,7 +22,10 @@ std::int64_t steady_ns() {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
+SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) {
+  pixel_table_.fill(xrgb_pixel({}));
+  shown_table_ = pixel_table_;
+}
 
 SdlWindow::~SdlWindow() {
   close();
@@ -144,6 +148,7 @@ void SdlWindow::destroy_window() {
   output_width_ = 0;
   output_height_ = 0;
   scaler_ = SharpScaler{};
+  drawn_ = {};
   sent_ = {};
 }
 
@@ -151,7 +156,24 @@ void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour)
   if (palette_[index] == colour) return;
   palette_[index] = colour;
   pixel_table_[index] = xrgb_pixel(colour);
-  row_marks_.palette_written(index);
+  // Its rows are marked at the present, and only when the colour shown then
+  // differs: a bulb lit and put out again between two presents costs nothing.
+  entries_written_.set(index);
+}
+
+bool SdlWindow::anything_to_present() {
+  if (!open_) return false;
+  // Only once a present may happen do the entries written count: until then
+  // a later write may put a colour back.
+  if (redraw_all_ || send_all_ || row_marks_.marked().any()) return true;
+  if (entries_written_.none()) return false;
+  for (std::size_t entry = 0; entry < palette_entries; ++entry) {
+    if (entries_written_.test(entry) && pixel_table_[entry] != shown_table_[entry] &&
+        row_marks_.rows_holding(static_cast<std::uint8_t>(entry)).any()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void SdlWindow::note_refresh_rate() {
@@ -234,7 +256,7 @@ void SdlWindow::pump_events() {
 }
 
 void SdlWindow::present_if_due() {
-  if (!open_ || !(row_marks_.marked().any() || redraw_all_ || send_all_)) return;
+  if (!anything_to_present()) return;
   if (schedule_.take(steady_ns())) present();
 }
 
@@ -248,18 +270,48 @@ void SdlWindow::present() {
   ++presents_;
 }
 
-PictureRows SdlWindow::rows_to_draw(bool redraw_all) {
-  const PictureRows marked = row_marks_.take();
+PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
+  for (std::size_t entry = 0; entry < palette_entries && entries_written_.any(); ++entry) {
+    if (!entries_written_.test(entry)) continue;
+    entries_written_.reset(entry);
+    if (pixel_table_[entry] != shown_table_[entry])
+      row_marks_.palette_written(static_cast<std::uint8_t>(entry));
+  }
+  shown_table_ = pixel_table_;
+  PictureRowMarks::Marks marked = row_marks_.take();
   redraw_all_ = false;
-  return redraw_all ? every_picture_row() : marked;
+  if (redraw_all) {
+    marked.rows = every_picture_row();
+    marked.columns = {};
+    marked.areas[0] = {marked.rows, marked.columns};
+    marked.area_count = 1;
+  }
+  return marked;
+}
+
+void SdlWindow::draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out) {
+  drawn_.clear();
+  {
+    static FILE* dbg = std::fopen("/tmp/window_dbg2.txt", "w");
+    std::fprintf(dbg, "present");
+    for (const PictureRowMarks::Area& a : marks.marked_areas())
+      std::fprintf(dbg, " [%zu rows %d-%d]", a.rows.count(), a.columns.first, a.columns.last);
+    std::fprintf(dbg, "\n");
+    std::fflush(dbg);
+  }
+  for (const PictureRowMarks::Area& area : marks.marked_areas()) {
+    const std::span<const OutputBand> bands =
+        scaler_.draw(memory_, pixel_table_, out, area.rows, area.columns);
+    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
+  }
 }
 
 namespace {
 
 // Bands of the window as SDL's rectangles; there are never more bands than
-// picture rows.
+// picture rows in each marked area.
 struct Rects {
-  std::array<SDL_Rect, surface_height> rects;
+  std::array<SDL_Rect, surface_height * PictureRowMarks::most_areas> rects;
   int count = 0;
   explicit Rects(std::span<const OutputBand> bands) {
     for (const OutputBand& band : bands.first(std::min(bands.size(), rects.size()))) {
@@ -292,10 +344,11 @@ void SdlWindow::present_to_framebuffer(bool redraw_all) {
     target = staging_;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const PictureRows rows = rows_to_draw(redraw_all);
+  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
   const OutputImage out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
   if (redraw_all) scaler_.fill_bars(out);
-  const std::span<const OutputBand> bands = scaler_.draw(memory_, pixel_table_, out, rows);
+  draw_marked(marks, out);
+  const std::span<const OutputBand> bands = drawn_;
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target == staging_ && redraw_all) {
     SDL_BlitSurface(staging_, nullptr, surface, nullptr);
@@ -337,10 +390,11 @@ void SdlWindow::present_to_renderer(bool redraw_all) {
     output_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     redraw_all = true;
   }
-  const PictureRows rows = rows_to_draw(redraw_all);
+  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
   const OutputImage out{output_pixels_.data(), width, height, width};
   if (redraw_all) scaler_.fill_bars(out);
-  const std::span<const OutputBand> bands = scaler_.draw(memory_, pixel_table_, out, rows);
+  draw_marked(marks, out);
+  const std::span<const OutputBand> bands = drawn_;
   const bool send_all = redraw_all || send_all_;
   send_all_ = false;
   if (redraw_all) {

@@ -4,6 +4,7 @@
 // into the window's framebuffer, and only the rows that changed sent on.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -73,12 +74,15 @@ class SdlWindow final : public GraphicsSurface {
   SDL_Window* sdl_window() const { return window_; }
 
  private:
+  bool anything_to_present();
+  void mark_palette_changes();
   void toggle_fullscreen();
   void note_refresh_rate();
   bool open_renderer();
   void present_to_framebuffer(bool redraw_all);
   void present_to_renderer(bool redraw_all);
-  PictureRows rows_to_draw(bool redraw_all);
+  PictureRowMarks::Marks rows_to_draw(bool redraw_all);
+  void draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out);
   void destroy_window();
 
   Keyboard& keyboard_;
@@ -86,6 +90,8 @@ class SdlWindow final : public GraphicsSurface {
   std::array<std::uint8_t, display_memory_size> memory_{};
   std::array<PaletteRegister, palette_entries> palette_{};
   PixelTable pixel_table_;
+  PixelTable shown_table_;  // the colours of the last present
+  std::bitset<palette_entries> entries_written_;
   PictureRowMarks row_marks_;
   SharpScaler scaler_;
 
@@ -111,6 +117,7 @@ class SdlWindow final : public GraphicsSurface {
   bool fullscreen_ = false;
   bool redraw_all_ = false;  // the window's pixels are new (resized, fullscreen): draw them all
   bool send_all_ = false;    // the window was exposed: send all of it again
+  std::vector<OutputBand> drawn_;
   std::vector<OutputBand> sent_;
   PresentSchedule schedule_;
   std::uint64_t presents_ = 0;

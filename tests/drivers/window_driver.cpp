@@ -48,8 +48,11 @@ bool load_picture(SdlWindow& window, const std::string& path) {
   auto memory = window.memory();
   if (target < 0 || target + length > static_cast<long>(memory.size())) return false;
   if (file.size() < 7 + static_cast<std::size_t>(length)) return false;
-  for (long i = 0; i < length; ++i) memory[target + i] = static_cast<std::uint8_t>(file[7 + i]);
-  window.memory_changed();
+  for (long i = 0; i < length; ++i) {
+    memory[static_cast<std::size_t>(target + i)] =
+        static_cast<std::uint8_t>(file[static_cast<std::size_t>(7 + i)]);
+  }
+  window.memory_range_changed(static_cast<std::size_t>(target), static_cast<std::size_t>(length));
   return true;
 }
 

@@ -159,20 +159,20 @@ const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t, displ
     return line;
   }
   for (int i = from; i < to; ++i) {
-    const std::uint32_t from = across_.first[static_cast<std::size_t>(i)];
-    const std::uint32_t count = across_.first[static_cast<std::size_t>(i) + 1] - from;
-    const std::uint16_t* sources = across_.sources.data() + from;
+    const std::uint32_t entry = across_.first[static_cast<std::size_t>(i)];
+    const std::uint32_t count = across_.first[static_cast<std::size_t>(i) + 1] - entry;
+    const std::uint16_t* sources = across_.sources.data() + entry;
     if (count == 1) {
       line[i] = table[indices[*sources]];
       continue;
     }
     if (count == 2) {
       line[i] = mix_two<surface_width>(table[indices[sources[0]]], table[indices[sources[1]]],
-                                       across_.weights[from]);
+                                       across_.weights[entry]);
       continue;
     }
     line[i] = mix(
-        std::span(across_.weights.data() + from, count),
+        std::span(across_.weights.data() + entry, count),
         [&](std::size_t k) { return table[indices[sources[k]]]; }, surface_width);
   }
   return line;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -270,13 +269,18 @@ void SdlWindow::present() {
   ++presents_;
 }
 
-PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
+void SdlWindow::mark_palette_changes() {
   for (std::size_t entry = 0; entry < palette_entries && entries_written_.any(); ++entry) {
     if (!entries_written_.test(entry)) continue;
     entries_written_.reset(entry);
-    if (pixel_table_[entry] != shown_table_[entry])
+    if (pixel_table_[entry] != shown_table_[entry]) {
       row_marks_.palette_written(static_cast<std::uint8_t>(entry));
+    }
   }
+}
+
+PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
+  mark_palette_changes();
   shown_table_ = pixel_table_;
   PictureRowMarks::Marks marked = row_marks_.take();
   redraw_all_ = false;
@@ -291,14 +295,6 @@ PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
 
 void SdlWindow::draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out) {
   drawn_.clear();
-  {
-    static FILE* dbg = std::fopen("/tmp/window_dbg2.txt", "w");
-    std::fprintf(dbg, "present");
-    for (const PictureRowMarks::Area& a : marks.marked_areas())
-      std::fprintf(dbg, " [%zu rows %d-%d]", a.rows.count(), a.columns.first, a.columns.last);
-    std::fprintf(dbg, "\n");
-    std::fflush(dbg);
-  }
   for (const PictureRowMarks::Area& area : marks.marked_areas()) {
     const std::span<const OutputBand> bands =
         scaler_.draw(memory_, pixel_table_, out, area.rows, area.columns);

@@ -222,6 +222,32 @@ TEST_F(SdlWindowHeadless, APaletteWriteSendsJustTheRowsHoldingItsEntryAndTheWind
   unsetenv("SDL_RENDER_DRIVER");
 }
 
+TEST_F(SdlWindowHeadless, AnExposedOrResizedWindowIsSentWhole) {
+  SdlWindow window(keyboard_);
+  ASSERT_TRUE(window.available());
+  window.open();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window.sdl_window(), &width, &height);
+  const std::vector<OutputBand> whole{{0, 0, width, height}};
+  for (const Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    window.pump_events();
+    window.present_if_due();
+    const std::uint64_t before = window.presents();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    event.window.windowID = SDL_GetWindowID(window.sdl_window());
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    window.pump_events();
+    window.present_if_due();
+    EXPECT_EQ(window.presents(), before + 1) << "event " << int{kind};
+    EXPECT_TRUE(std::ranges::equal(window.last_sent(), whole)) << "event " << int{kind};
+  }
+}
+
 // Every code the keyboard sends, as the program's hook sees it.
 class RecordingHook final : public ScanCodeHook {
  public:

@@ -1,11 +1,11 @@
-// The cost of showing the graphics screen: converting the 64000 indexed pixels
-// through the palette table into the locked streaming texture, and the whole
-// present. Goals: conversion at most 40 us a frame, no allocation per frame,
-// and no present at all while neither the palette nor display memory changes.
+// The cost of showing the graphics screen: scaling the picture (whole, or the
+// rows one palette entry holds) and the present. Goals: no allocation per
+// frame, and no present at all while neither the palette nor display memory
+// changes.
 //
 // Run it on a display (an X server such as Xvfb) or headless with
 // SDL_VIDEODRIVER=dummy. The allocation counters cover the C++ heap and every
-// allocation SDL makes; the system's GL driver allocates on its own.
+// allocation SDL makes.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/linux/sdl_window.h"
 #include "platform/memory/memory_time_and_pace.h"
@@ -83,52 +84,46 @@ class FrameAllocations {
   long last_ = 0;
 };
 
-// The conversion alone, into the memory of a locked texture of the window's
-// own kind. Unlocking (the upload to the GPU) is part of the present below.
-void BM_ConvertIntoLockedTexture(benchmark::State& state) {
+// The scaler alone, into memory of the output's size: the whole picture, and
+// the rows a palette write of one entry marks (entry 6 of fill_show holds a
+// few rows).
+void BM_ScaleWholePicture(benchmark::State& state) {
   OpenWindow open;
   if (!open.ok) {
     state.SkipWithError("no window");
     return;
   }
   fill_show(open.window);
-  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                                                 SDL_TEXTUREACCESS_STREAMING, 320, 200)
-                                             : nullptr;
-  if (texture == nullptr) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
+  const int width = static_cast<int>(state.range(0));
+  const int height = width / 4 * 3;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   PixelTable table;
-  for (int e = 0; e < 256; ++e)
-    table[e] = xrgb_pixel(open.window.palette_register(static_cast<std::uint8_t>(e)));
-
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
+  for (int e = 0; e < 256; ++e) {
+    table[static_cast<std::size_t>(e)] =
+        xrgb_pixel(open.window.palette_register(static_cast<std::uint8_t>(e)));
   }
+  PictureRows rows = every_picture_row();
+  if (state.range(1) != 0) rows = PictureRows{}.set(10).set(11).set(120);
+  SharpScaler scaler;
+  const OutputImage out{pixels.data(), width, height, width};
   FrameAllocations frame_allocations;
   for (auto _ : state) {
     frame_allocations.iteration();
-    convert_picture(open.window.memory(), table, static_cast<std::uint32_t*>(pixels), pitch);
-    benchmark::DoNotOptimize(pixels);
+    benchmark::DoNotOptimize(scaler.draw(open.window.memory(), table, out, rows).size());
     benchmark::ClobberMemory();
   }
   frame_allocations.report(state);
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(visible_bytes));
-  SDL_UnlockTexture(texture);
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
 }
-BENCHMARK(BM_ConvertIntoLockedTexture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleWholePicture)
+    ->ArgNames({"width", "three_rows"})
+    ->Args({1280, 0})
+    ->Args({2560, 0})
+    ->Args({1280, 1})
+    ->Args({2560, 1})
+    ->Unit(benchmark::kMicrosecond);
 
-// One palette write and the whole present that shows it: conversion, the
-// sharp upscale, the smooth scale to the letterbox, and the swap.
+// One palette write and the present that shows it: the rows holding the
+// entry scaled into the window's framebuffer and sent.
 void BM_PresentAfterPaletteWrite(benchmark::State& state) {
   OpenWindow open;
   if (!open.ok) {

@@ -1,35 +1,107 @@
 #!/usr/bin/env bash
-# The whole program's share of one core while the show runs in a real window
-# under Xvfb, and the X server's beside it.
-#   bash bench/window_cpu.sh <path-to-brelvank> [seconds=30]
+# The whole program in a real window under Xvfb, in three cases: the default
+# window (1280x960 on a 1280x1024 screen), a 2560x1920 window (a HiDPI or 4K
+# screen's worth of pixels) and the default window after F2 was pressed 40
+# times (the palette then changes faster than the display refreshes). For
+# each: the program's share of one core and the X server's, the program's
+# peak resident memory and most threads, start to the window mapped and to
+# the first picture on screen, and a key to the window gone.
+#   bash bench/window_cpu.sh <path-to-brelvank> [seconds=20]
 # BRELVANK_ENV adds settings to the program's environment, for instance
-# SDL_RENDER_DRIVER=software.
+# SDL_RENDER_DRIVER=software. Needs Xvfb, xdotool and bench/window_watch
+# (built beside the program when libx11-dev is there).
 set -euo pipefail
 program="$(realpath "$1")"
-seconds="${2:-30}"
+seconds="${2:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
+watch="$(dirname "$program")/bench/window_watch"
+[[ -x $watch ]] || { echo "no $watch (build the benchmarks with libx11-dev installed)" >&2; exit 1; }
 work="$(mktemp -d)"
 socket="brelvank-cpu-$$"
-display=""
-for n in $(seq 200 250); do
-  [[ -e "/tmp/.X${n}-lock" ]] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  display=":$n"
-  break
-done
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+xvfb=""
+pid=""
+stop() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  pid=""
+  xvfb=""
+}
+trap 'stop; rm -rf "$work"' EXIT
 cp "$root/data/brelvank.bin" "$root/data/brelvank.qpl" "$work/"
-tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 "cd '$work' && DISPLAY=$display ${BRELVANK_ENV:-} '$program'; exec sleep 60"
-sleep 3
-pid="$(pgrep -f "^$program\$" | head -1)"
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-program_before="$(cpu_ticks "$pid")"
-server_before="$(cpu_ticks "$xvfb")"
-sleep "$seconds"
-program_after="$(cpu_ticks "$pid")"
-server_after="$(cpu_ticks "$xvfb")"
-awk -v p=$((program_after - program_before)) -v s=$((server_after - server_before)) -v t="$ticks_per_second" -v d="$seconds" \
-  'BEGIN { printf "program   %.2f%% of one core over %d s\nX server  %.2f%% of one core\n", 100 * p / t / d, d, 100 * s / t / d }'
+status_kb() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
+ms_between() { if [[ -n $1 && -n $2 ]]; then echo "$((($2 - $1) / 1000000)) ms"; else echo "-"; fi; }
+
+printf '%-22s %9s %9s %8s %8s %10s %11s %9s\n' case program "X server" "peak RSS" threads "to window" "to picture" "key->gone"
+
+# run_case NAME SCREEN [WIDTH HEIGHT] [F2-PRESSES]
+run_case() {
+  local name="$1" screen="$2" size="$3" presses="$4"
+  rm -f "$work/display" "$work/shown" "$work/gone"
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  "$watch" shown BRELVANK >"$work/shown" &
+  local watcher=$!
+  sleep 0.2
+  local start
+  start=$(date +%s%N)
+  # On a terminal of its own, as a user starts it.
+  tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 \
+    "cd '$work' && exec env DISPLAY=$DISPLAY ${BRELVANK_ENV:-} '$program'"
+  for _ in $(seq 200); do grep -q picture "$work/shown" 2>/dev/null && break; sleep 0.05; done
+  pid="$(pgrep -f "^$program\$" | head -1)"
+  kill "$watcher" 2>/dev/null || true
+  local mapped picture window
+  mapped=$(awk '$1 == "mapped" {print $2}' "$work/shown")
+  picture=$(awk '$1 == "picture" {print $2}' "$work/shown")
+  window="$(xdotool search --name '^BRELVANK$' | head -1 || true)"
+  [[ -n $window ]] || { echo "$name: no window" >&2; stop; return; }
+  if [[ -n $size ]]; then
+    xdotool windowsize "$window" ${size}
+    sleep 1
+  fi
+  xdotool windowfocus "$window" 2>/dev/null || true
+  if ((presses > 0)); then
+    # shellcheck disable=SC2046
+    xdotool key --delay 20 $(printf 'F2 %.0s' $(seq "$presses"))
+  fi
+  sleep 1
+  local program_before server_before threads=0 t
+  program_before=$(cpu_ticks "$pid")
+  server_before=$(cpu_ticks "$xvfb")
+  for ((t = 0; t < seconds; ++t)); do
+    sleep 1
+    local now
+    now=$(status_kb "$pid" Threads)
+    ((now > threads)) && threads=$now
+  done
+  local program_after server_after peak
+  program_after=$(cpu_ticks "$pid")
+  server_after=$(cpu_ticks "$xvfb")
+  peak=$(status_kb "$pid" VmHWM)
+  "$watch" gone BRELVANK >"$work/gone" &
+  watcher=$!
+  sleep 0.2
+  local key_at
+  key_at=$(date +%s%N)
+  xdotool key a
+  wait "$watcher" || true
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  pid=""
+  local gone
+  gone=$(awk '$1 == "gone" {print $2}' "$work/gone")
+  awk -v name="$name" -v p=$((program_after - program_before)) -v s=$((server_after - server_before)) \
+    -v hz="$ticks_per_second" -v d="$seconds" -v rss="$peak" -v threads="$threads" \
+    -v to_window="$(ms_between "$start" "$mapped")" -v to_picture="$(ms_between "$start" "$picture")" \
+    -v to_gone="$(ms_between "$key_at" "$gone")" \
+    'BEGIN { printf "%-22s %8.2f%% %8.2f%% %5.1f MB %8d %10s %11s %9s\n", name, 100 * p / hz / d, 100 * s / hz / d, rss / 1024, threads, to_window, to_picture, to_gone }'
+  stop
+}
+
+run_case "default 1280x960" 1280x1024 "" 0
+run_case "window 2560x1920" 2600x2000 "2560 1920" 0
+run_case "F2 pressed 40 times" 1280x1024 "" 40
+echo "(each over ${seconds} s; the X server is Xvfb, the same machine)"

@@ -2,7 +2,9 @@
 // Which picture rows must be shown again. A palette write changes only the
 // pixels that hold its entry, so the rows that hold each entry are kept, and
 // re-learnt for the rows display memory writes touch; a palette write then
-// marks exactly its entry's rows.
+// marks exactly its entry's rows. Each entry's columns are kept as a span
+// that holds all of its pixels (a bulb's few columns), so that only that part
+// of the rows is drawn again.
 
 #include <array>
 #include <cstddef>
@@ -23,22 +25,43 @@ class PictureRowMarks {
   // hold, and are marked. Bytes past the picture mark nothing.
   void memory_written(std::span<const std::uint8_t, display_memory_size> memory, std::size_t offset,
                       std::size_t length);
-  // An entry's colour changed: the rows that hold it are marked.
-  void palette_written(std::uint8_t entry) { marked_ |= rows_holding_[entry]; }
-  void mark_all() { marked_.set(); }
+  // An entry's colour changed: the rows that hold it are marked, within its columns.
+  void palette_written(std::uint8_t entry);
 
   const PictureRows& rows_holding(std::uint8_t entry) const { return rows_holding_[entry]; }
-  const PictureRows& marked() const { return marked_; }
-  // The marked rows, leaving none marked.
-  PictureRows take() {
-    const PictureRows rows = marked_;
-    marked_.reset();
-    return rows;
+  // Never narrower than the entry's pixels; after a whole new picture, exactly as wide.
+  const PictureColumns& columns_holding(std::uint8_t entry) const { return columns_holding_[entry]; }
+  const PictureRows& marked() const { return marks_.rows; }
+  const PictureColumns& marked_columns() const { return marks_.columns; }
+
+  // A marked part of the picture: these rows, within these columns.
+  struct Area {
+    PictureRows rows;
+    PictureColumns columns = PictureColumns::none();
+  };
+  // The marks as a few areas, so that two bulbs side by side are drawn
+  // without the columns between them; areas whose columns meet become one.
+  static constexpr std::size_t most_areas = 8;
+  struct Marks {
+    PictureRows rows;  // all marked rows, and all their columns
+    PictureColumns columns = PictureColumns::none();
+    std::array<Area, most_areas> areas{};
+    std::size_t area_count = 0;
+    std::span<const Area> marked_areas() const { return std::span(areas).first(area_count); }
+  };
+  // What is marked, leaving nothing marked.
+  Marks take() {
+    const Marks marks = marks_;
+    marks_ = {};
+    return marks;
   }
 
  private:
   std::array<PictureRows, palette_entries> rows_holding_{};
-  PictureRows marked_;
+  std::array<PictureColumns, palette_entries> columns_holding_{};
+  void mark(const PictureRows& rows, PictureColumns columns);
+
+  Marks marks_;
 };
 
 }  // namespace brelvank::platform

@@ -27,6 +27,23 @@ std::uint32_t mix(std::span<const std::uint16_t> weights, PixelOf pixel_of, std:
   return opaque | (red / whole) << 16 | (green / whole) << 8 | blue / whole;
 }
 
+// Two pixels mixed, weights adding up to Whole: the one blended column or row
+// at an edge when enlarging. Plain per-channel arithmetic with a constant
+// divisor, which the compiler turns into multiplications.
+template <std::uint32_t Whole>
+std::uint32_t mix_two(std::uint32_t a, std::uint32_t b, std::uint32_t weight_a) {
+  const std::uint32_t weight_b = Whole - weight_a;
+  const std::uint32_t red = (channel(a, 16) * weight_a + channel(b, 16) * weight_b + Whole / 2) / Whole;
+  const std::uint32_t green = (channel(a, 8) * weight_a + channel(b, 8) * weight_b + Whole / 2) / Whole;
+  const std::uint32_t blue = (channel(a, 0) * weight_a + channel(b, 0) * weight_b + Whole / 2) / Whole;
+  return opaque | red << 16 | green << 8 | blue;
+}
+
+void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight_a, std::uint32_t* target,
+              int width) {
+  for (int i = 0; i < width; ++i) target[i] = mix_two<surface_height>(a[i], b[i], weight_a);
+}
+
 }  // namespace
 
 PixelTable pixel_table(std::span<const PaletteRegister, palette_entries> palette) {
@@ -76,6 +93,28 @@ SharpScaler::AxisPlan SharpScaler::plan_axis(int sources, int outputs) {
   return plan;
 }
 
+std::vector<SharpScaler::Run> SharpScaler::runs_of(const AxisPlan& plan) {
+  std::vector<Run> runs;
+  if (plan.widest > 2) return runs;
+  for (std::size_t i = 0; i + 1 < plan.first.size(); ++i) {
+    const std::uint32_t from = plan.first[i];
+    const std::uint16_t source = plan.sources[from];
+    const bool extends = !runs.empty() && runs.back().source == source && runs.back().weight_of_source == 0;
+    if (plan.first[i + 1] - from == 1) {
+      if (extends) {
+        ++runs.back().copies;
+      } else {
+        runs.push_back({source, 1, 0});
+      }
+    } else if (extends) {
+      runs.back().weight_of_source = plan.weights[from];
+    } else {
+      runs.push_back({source, 0, plan.weights[from]});
+    }
+  }
+  return runs;
+}
+
 void SharpScaler::plan_for(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
@@ -84,6 +123,13 @@ void SharpScaler::plan_for(int width, int height) {
   // Fresh vectors, not resized ones, so that a smaller size gives memory back.
   across_ = plan_axis(surface_width, shown_.width);
   down_ = plan_axis(surface_height, shown_.height);
+  runs_ = runs_of(across_);
+  run_starts_ = std::vector<int>(runs_.size());
+  int start = 0;
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    run_starts_[r] = start;
+    start += runs_[r].copies + (runs_[r].weight_of_source != 0 ? 1 : 0);
+  }
   const auto lines = static_cast<std::size_t>(down_.widest);
   line_pixels_ = std::vector<std::uint32_t>(lines * static_cast<std::size_t>(shown_.width));
   line_row_ = std::vector<int>(lines, -1);
@@ -91,22 +137,42 @@ void SharpScaler::plan_for(int width, int height) {
 }
 
 const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t, display_memory_size> memory,
-                                             const PixelTable& table, int y) {
+                                             const PixelTable& table, int y, int from, int to) {
   const auto slot = static_cast<std::size_t>(y) % line_row_.size();
   std::uint32_t* line = line_pixels_.data() + slot * static_cast<std::size_t>(shown_.width);
   if (line_row_[slot] == y) return line;
   line_row_[slot] = y;
   const std::uint8_t* indices = memory.data() + static_cast<std::size_t>(y) * surface_width;
-  for (int i = 0; i < shown_.width; ++i) {
-    const std::uint32_t from = across_.first[static_cast<std::size_t>(i)];
-    const std::uint32_t count = across_.first[static_cast<std::size_t>(i) + 1] - from;
-    const std::uint16_t* sources = across_.sources.data() + from;
+  if (!runs_.empty()) {
+    // From the run that holds output column from, whole runs up to to.
+    auto r = static_cast<std::size_t>(std::upper_bound(run_starts_.begin(), run_starts_.end(), from) -
+                                      run_starts_.begin() - 1);
+    for (; r < runs_.size() && run_starts_[r] < to; ++r) {
+      const Run& run = runs_[r];
+      std::uint32_t* target = line + run_starts_[r];
+      const std::uint32_t pixel = table[indices[run.source]];
+      for (int k = 0; k < run.copies; ++k) *target++ = pixel;
+      if (run.weight_of_source != 0) {
+        *target = mix_two<surface_width>(pixel, table[indices[run.source + 1]], run.weight_of_source);
+      }
+    }
+    return line;
+  }
+  for (int i = from; i < to; ++i) {
+    const std::uint32_t entry = across_.first[static_cast<std::size_t>(i)];
+    const std::uint32_t count = across_.first[static_cast<std::size_t>(i) + 1] - entry;
+    const std::uint16_t* sources = across_.sources.data() + entry;
     if (count == 1) {
       line[i] = table[indices[*sources]];
       continue;
     }
+    if (count == 2) {
+      line[i] = mix_two<surface_width>(table[indices[sources[0]]], table[indices[sources[1]]],
+                                       across_.weights[entry]);
+      continue;
+    }
     line[i] = mix(
-        std::span(across_.weights.data() + from, count),
+        std::span(across_.weights.data() + entry, count),
         [&](std::size_t k) { return table[indices[sources[k]]]; }, surface_width);
   }
   return line;
@@ -114,16 +180,25 @@ const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t, displ
 
 std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, display_memory_size> memory,
                                               const PixelTable& table, const OutputImage& out,
-                                              const PictureRows& rows) {
+                                              const PictureRows& rows, PictureColumns columns) {
   bands_.clear();
-  if (out.width <= 0 || out.height <= 0 || out.pixels == nullptr || rows.none()) return bands_;
+  columns = {std::max(columns.first, 0), std::min(columns.last, surface_width - 1)};
+  if (out.width <= 0 || out.height <= 0 || out.pixels == nullptr || rows.none() || columns.empty()) {
+    return bands_;
+  }
   plan_for(out.width, out.height);
   std::fill(line_row_.begin(), line_row_.end(), -1);
+  // The output columns any of these picture columns covers, by the rule:
+  // column c covers [c * width / 320, (c + 1) * width / 320).
+  const long width = shown_.width;
+  const int from = static_cast<int>(columns.first * width / surface_width);
+  const int to = static_cast<int>(((columns.last + 1) * width + surface_width - 1) / surface_width);
+  const auto span_pixels = static_cast<std::size_t>(to - from);
   std::array<const std::uint32_t*, surface_height> lines{};
   for (int j = 0; j < shown_.height; ++j) {
-    const std::uint32_t from = down_.first[static_cast<std::size_t>(j)];
-    const std::uint32_t count = down_.first[static_cast<std::size_t>(j) + 1] - from;
-    const std::uint16_t* sources = down_.sources.data() + from;
+    const std::uint32_t first = down_.first[static_cast<std::size_t>(j)];
+    const std::uint32_t count = down_.first[static_cast<std::size_t>(j) + 1] - first;
+    const std::uint16_t* sources = down_.sources.data() + first;
     bool wanted = false;
     for (std::uint32_t k = 0; k < count; ++k) wanted = wanted || rows.test(sources[k]);
     if (!wanted) continue;
@@ -131,12 +206,16 @@ std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, disp
     const int y = shown_.y + j;
     std::uint32_t* target = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch_pixels + shown_.x;
     if (count == 1) {
-      std::memcpy(target, scaled_row(memory, table, *sources),
-                  static_cast<std::size_t>(shown_.width) * sizeof(std::uint32_t));
+      std::memcpy(target + from, scaled_row(memory, table, *sources, from, to) + from,
+                  span_pixels * sizeof(std::uint32_t));
+    } else if (count == 2) {
+      const std::uint32_t* above = scaled_row(memory, table, sources[0], from, to);
+      mix_rows(above + from, scaled_row(memory, table, sources[1], from, to) + from, down_.weights[first],
+               target + from, to - from);
     } else {
-      for (std::uint32_t k = 0; k < count; ++k) lines[k] = scaled_row(memory, table, sources[k]);
-      const std::span<const std::uint16_t> row_weights(down_.weights.data() + from, count);
-      for (int i = 0; i < shown_.width; ++i) {
+      for (std::uint32_t k = 0; k < count; ++k) lines[k] = scaled_row(memory, table, sources[k], from, to);
+      const std::span<const std::uint16_t> row_weights(down_.weights.data() + first, count);
+      for (int i = from; i < to; ++i) {
         target[i] = mix(
             row_weights, [&](std::size_t k) { return lines[k][i]; }, surface_height);
       }
@@ -144,7 +223,7 @@ std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, disp
     if (!bands_.empty() && bands_.back().y + bands_.back().height == y) {
       ++bands_.back().height;
     } else {
-      bands_.push_back({shown_.x, y, shown_.width, 1});
+      bands_.push_back({shown_.x + from, y, to - from, 1});
     }
   }
   return bands_;

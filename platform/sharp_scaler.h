@@ -63,6 +63,20 @@ ScreenRect letterbox(int output_width, int output_height);
 using PictureRows = std::bitset<surface_height>;
 inline PictureRows every_picture_row() { return PictureRows{}.set(); }
 
+// A span of picture columns, first to last; empty when first > last.
+struct PictureColumns {
+  int first = 0;
+  int last = surface_width - 1;
+  static constexpr PictureColumns none() { return {surface_width, -1}; }
+  bool empty() const { return first > last; }
+  // Grows to take in the other span as well.
+  void include(const PictureColumns& other) {
+    first = first < other.first ? first : other.first;
+    last = last > other.last ? last : other.last;
+  }
+  friend bool operator==(const PictureColumns&, const PictureColumns&) = default;
+};
+
 // Where the scaler draws: XRGB8888 pixels, row r starting at
 // pixels + r * pitch_pixels.
 struct OutputImage {
@@ -91,12 +105,14 @@ std::vector<OutputBand> scale_picture(std::span<const std::uint8_t, display_memo
 // for a few scaled picture rows and nothing sized by the whole output.
 class SharpScaler {
  public:
-  // Draws the output rows that show any of the given picture rows (the blended
-  // row at an edge when either neighbour is given) and returns them, top to
-  // bottom, in bands of adjacent rows. Nothing else of the image is touched:
-  // the bars only by fill_bars(). Valid until the next call.
+  // Draws the output pixels that show any of the given picture rows within
+  // the given columns (the blended row or column at an edge when either
+  // neighbour is given) and returns them, top to bottom, in bands of adjacent
+  // rows. Nothing else of the image is touched: the bars only by
+  // fill_bars(). Valid until the next call.
   std::span<const OutputBand> draw(std::span<const std::uint8_t, display_memory_size> memory,
-                                   const PixelTable& table, const OutputImage& out, const PictureRows& rows);
+                                   const PixelTable& table, const OutputImage& out, const PictureRows& rows,
+                                   PictureColumns columns = {});
   // Paints everything outside the letterbox black.
   void fill_bars(const OutputImage& out);
   // The letterbox of the last size drawn.
@@ -111,16 +127,28 @@ class SharpScaler {
     std::vector<std::uint32_t> first;  // output i takes entries first[i] .. first[i + 1] - 1
     int widest = 0;                    // the most sources any output pixel takes
   };
+  // Enlarging across, a scaled row is runs in column order: copies of one
+  // picture column's pixel, then perhaps the pixel blended with the next
+  // column's, weight_of_source its share (0: no blended pixel).
+  struct Run {
+    std::uint16_t source = 0;
+    std::uint16_t copies = 0;
+    std::uint16_t weight_of_source = 0;
+  };
+  static std::vector<Run> runs_of(const AxisPlan& plan);
   static AxisPlan plan_axis(int sources, int outputs);
   void plan_for(int width, int height);
+  // Picture row y scaled across, output columns [from, to) of it.
   const std::uint32_t* scaled_row(std::span<const std::uint8_t, display_memory_size> memory,
-                                  const PixelTable& table, int y);
+                                  const PixelTable& table, int y, int from, int to);
 
   int width_ = -1;
   int height_ = -1;
   ScreenRect shown_;
   AxisPlan across_;
   AxisPlan down_;
+  std::vector<Run> runs_;        // empty when shrinking across
+  std::vector<int> run_starts_;  // the output column each run starts at
   // A few picture rows already scaled across, slot y % count, for the rows
   // that blend them.
   std::vector<std::uint32_t> line_pixels_;

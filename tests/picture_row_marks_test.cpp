@@ -28,7 +28,7 @@ class PictureRowMarksTest : public ::testing::Test {
     surface_.memory()[offset] = entry;
     surface_.memory_range_changed(offset, 1);
   }
-  PictureRows taken() { return surface_.row_marks().take(); }
+  PictureRows taken() { return surface_.row_marks().take().rows; }
 
   MemoryGraphicsSurface surface_;
 };
@@ -45,17 +45,20 @@ TEST_F(PictureRowMarksTest, APaletteWriteMarksExactlyTheRowsThatHoldItsEntry) {
     std::uint8_t entry;
     PaletteRegister colour;
     PictureRows marked;
+    PictureColumns columns;
   };
   const Step steps[] = {
-      {"entry 5: its two rows", 5, {63, 0, 0}, rows_of({3, 50})},
-      {"entry 9: its two rows", 9, {0, 63, 0}, rows_of({50, 199})},
-      {"the colour an entry already has: nothing", 9, {0, 63, 0}, {}},
-      {"an entry no pixel holds: nothing", 77, {1, 2, 3}, {}},
-      {"entry 0 fills the rest of the cleared picture", 0, {0, 0, 1}, every_picture_row()},
+      {"entry 5: its two rows, from its first column to its last", 5, {63, 0, 0}, rows_of({3, 50}), {0, 319}},
+      {"entry 9: its two rows", 9, {0, 63, 0}, rows_of({50, 199}), {7, 100}},
+      {"the colour an entry already has: nothing", 9, {0, 63, 0}, {}, PictureColumns::none()},
+      {"an entry no pixel holds: nothing", 77, {1, 2, 3}, {}, PictureColumns::none()},
+      {"entry 0 fills the rest of the cleared picture", 0, {0, 0, 1}, every_picture_row(), {0, 319}},
   };
   for (const Step& s : steps) {
     surface_.set_palette_register(s.entry, s.colour);
-    EXPECT_EQ(taken(), s.marked) << s.name;
+    const PictureRowMarks::Marks marks = surface_.row_marks().take();
+    EXPECT_EQ(marks.rows, s.marked) << s.name;
+    EXPECT_EQ(marks.columns, s.columns) << s.name;
   }
 
   // Rewriting a row tells it again which entries it holds.
@@ -66,6 +69,71 @@ TEST_F(PictureRowMarksTest, APaletteWriteMarksExactlyTheRowsThatHoldItsEntry) {
   EXPECT_EQ(taken(), rows_of({50, 120})) << "row 3 no longer holds entry 5";
   surface_.set_palette_register(9, {2, 2, 2});
   EXPECT_EQ(taken(), rows_of({3, 50, 199}));
+}
+
+TEST_F(PictureRowMarksTest, AWholeNewPictureLearnsEachEntrysColumnsExactly) {
+  // A bulb of entry 5 in columns 40-44 of rows 10 and 120; entry 6 beside it.
+  for (int y : {10, 120}) {
+    for (int x = 40; x <= 44; ++x) surface_.memory()[static_cast<std::size_t>(y * surface_width + x)] = 5;
+  }
+  surface_.memory()[120 * surface_width + 45] = 6;
+  surface_.memory_changed();
+  surface_.row_marks().take();
+  EXPECT_EQ(surface_.row_marks().columns_holding(5), (PictureColumns{40, 44}));
+
+  surface_.set_palette_register(5, {63, 63, 0});
+  surface_.set_palette_register(6, {0, 63, 0});
+  const PictureRowMarks::Marks marks = surface_.row_marks().take();
+  EXPECT_EQ(marks.rows, rows_of({10, 120}));
+  EXPECT_EQ(marks.columns, (PictureColumns{40, 45})) << "both entries' columns, nothing else";
+
+  // A later write within one row marks just the columns it wrote.
+  put(200, 30, 5);
+  EXPECT_EQ(surface_.row_marks().marked_columns(), (PictureColumns{200, 200}));
+  surface_.row_marks().take();
+  surface_.set_palette_register(5, {1, 1, 1});
+  EXPECT_EQ(surface_.row_marks().take().columns, (PictureColumns{40, 200}))
+      << "the span grows to the new pixel";
+}
+
+TEST_F(PictureRowMarksTest, BulbsApartStayApartAndMeetingOnesBecomeOneArea) {
+  // Nine bulbs of three columns each, in the same rows, ten columns apart.
+  for (int bulb = 0; bulb < 9; ++bulb) {
+    for (int y = 100; y < 104; ++y) {
+      for (int x = 10 + 30 * bulb; x < 13 + 30 * bulb; ++x) {
+        surface_.memory()[static_cast<std::size_t>(y * surface_width + x)] =
+            static_cast<std::uint8_t>(1 + bulb);
+      }
+    }
+  }
+  surface_.memory()[50 * surface_width + 43] = 10;  // entry 10 just right of entry 2's bulb
+  surface_.memory_changed();
+  surface_.row_marks().take();
+
+  const auto areas_after = [this](std::initializer_list<int> entries) {
+    for (int entry : entries) surface_.set_palette_register(static_cast<std::uint8_t>(entry), {63, 0, 0});
+    const PictureRowMarks::Marks marks = surface_.row_marks().take();
+    std::vector<std::pair<PictureColumns, PictureRows>> areas;
+    for (const auto& area : marks.marked_areas()) areas.emplace_back(area.columns, area.rows);
+    // The same colour again next time must count as a change.
+    for (int entry : entries) surface_.set_palette_register(static_cast<std::uint8_t>(entry), {});
+    surface_.row_marks().take();
+    return areas;
+  };
+  using Areas = std::vector<std::pair<PictureColumns, PictureRows>>;
+  const PictureRows bulb_rows = rows_of({100, 101, 102, 103});
+  EXPECT_EQ(areas_after({1, 9}), (Areas{{{10, 12}, bulb_rows}, {{250, 252}, bulb_rows}}))
+      << "two bulbs, two areas";
+  EXPECT_EQ(areas_after({2, 10, 3}), (Areas{{{40, 43}, bulb_rows | rows_of({50})}, {{70, 72}, bulb_rows}}))
+      << "entry 10's column meets entry 2's: one area; entry 3 apart";
+  const Areas all = areas_after({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_EQ(all.size(), PictureRowMarks::most_areas) << "no more areas than that";
+  PictureColumns covered = PictureColumns::none();
+  for (const auto& [columns, rows] : all) {
+    covered.include(columns);
+    EXPECT_EQ(rows, bulb_rows);
+  }
+  EXPECT_EQ(covered, (PictureColumns{10, 252})) << "every bulb inside some area";
 }
 
 TEST_F(PictureRowMarksTest, MemoryWritesMarkTheRowsTheyTouchAndNoneBeyondThePicture) {

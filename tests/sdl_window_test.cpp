@@ -18,82 +18,6 @@
 namespace brelvank::platform {
 namespace {
 
-TEST(SdlWindowColours, ConversionMapsEveryVisibleByteThroughTheTableAndKeepsThePitch) {
-  std::array<std::uint8_t, display_memory_size> memory{};
-  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
-  PixelTable table{};
-  // Distinct channels, so a swapped or skipped pixel shows.
-  for (std::size_t i = 0; i < table.size(); ++i) table[i] = 0x01000000u * (i ^ 0x5A) + 0x10203u * i;
-  constexpr int pitch_pixels = 330;
-  constexpr std::uint32_t untouched = 0xDEADBEEF;
-  std::vector<std::uint32_t> pixels(pitch_pixels * surface_height, untouched);
-
-  convert_picture(memory, table, pixels.data(), pitch_pixels * 4);
-
-  for (int y = 0; y < surface_height; ++y) {
-    for (int x = 0; x < pitch_pixels; ++x) {
-      const std::uint32_t want = x < surface_width ? table[memory[y * 320 + x]] : untouched;
-      ASSERT_EQ(pixels[y * pitch_pixels + x], want) << "x " << x << " y " << y;
-    }
-  }
-}
-
-TEST(SdlWindowGeometry, SharpUpscaleReachesTheTargetWithWholeFactors) {
-  struct Case {
-    const char* name;
-    int width, height, max_texture;
-    UpscaleFactors factors;
-  };
-  const Case cases[] = {
-      {"1.2 not whole: next whole factor above", 1280, 960, 16384, {4, 5}},
-      {"1.2 whole: exact, no smoothing needed", 1600, 1200, 16384, {5, 6}},
-      {"smaller than the picture", 200, 150, 16384, {1, 1}},
-      {"limited by the largest texture", 4000, 3000, 2048, {6, 10}},
-      {"no limit known", 640, 480, 0, {2, 3}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sharp_upscale(c.width, c.height, c.max_texture), c.factors) << c.name;
-  }
-}
-
-TEST(SdlWindowGeometry, DefaultSizeIsTheLargestWholeMultipleThatFits) {
-  struct Case {
-    const char* name;
-    int usable_width, usable_height;
-    WindowSize size;
-  };
-  const Case cases[] = {
-      {"1280x1024", 1280, 1024, {1280, 960}},
-      {"full HD with a panel", 1920, 1050, {1280, 960}},
-      {"1440p", 2560, 1400, {1600, 1200}},
-      {"laptop: no whole multiple comes close", 1366, 740, {932, 699}},
-      {"the title bar is left room", 960, 760, {960, 720}},
-      {"smaller than the picture", 300, 260, {292, 219}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(default_window_size(c.usable_width, c.usable_height), c.size) << c.name;
-  }
-}
-
-TEST(SdlWindowSchedule, AtMostOnePresentPerRefreshOnAFixedGrid) {
-  constexpr std::int64_t ms = 1'000'000;
-  PresentSchedule schedule;
-  schedule.set_refresh_ns(16 * ms);
-  struct Step {
-    std::int64_t at_ms;
-    bool presents;
-  };
-  const Step steps[] = {
-      {100, true},  {104, false}, {112, false}, {116, true},  // due at 116
-      {120, false}, {133, true},                              // late slice, next due still 148
-      {144, false}, {148, true},  {400, true},                // idle: the grid starts again
-      {412, false}, {416, true},
-  };
-  for (const Step& s : steps) EXPECT_EQ(schedule.take(s.at_ms * ms), s.presents) << "at " << s.at_ms << " ms";
-  schedule.restart();
-  EXPECT_TRUE(schedule.take(417 * ms)) << "after a restart at once";
-}
-
 // A window on SDL's dummy video driver, which needs no display server.
 class SdlWindowHeadless : public ::testing::Test {
  protected:
@@ -156,14 +80,31 @@ TEST_F(SdlWindowHeadless, PresentsOnlyWhenSomethingChanged) {
   window.set_palette_register(7, {63, 42, 1});
   EXPECT_EQ(window.palette_register(7), (PaletteRegister{63, 42, 1}));
   window.present_if_due();
+  EXPECT_EQ(window.presents(), 1u) << "an entry no pixel holds changes nothing on the screen";
+
+  window.memory()[5] = 7;
+  window.memory_range_changed(5, 1);
+  window.present_if_due();
   EXPECT_EQ(window.presents(), 2u);
 
-  window.memory()[5] = 1;
-  window.memory_changed();
+  // Faster than the display refreshes: the changes wait for one present.
+  window.set_palette_register(7, {1, 2, 3});
+  window.present_if_due();
+  window.set_palette_register(7, {4, 5, 6});
+  window.present_if_due();
+  EXPECT_EQ(window.presents(), 2u) << "at most one present per refresh";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   window.present_if_due();
-  EXPECT_EQ(window.presents(), 3u);
+  EXPECT_EQ(window.presents(), 3u) << "one present carries them";
 
+  // Lit and put out again between two presents: nothing to show.
+  window.set_palette_register(7, {63, 63, 63});
+  window.set_palette_register(7, {4, 5, 6});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  window.present_if_due();
+  EXPECT_EQ(window.presents(), 3u) << "a colour back as it was shown changes nothing";
+
+  window.set_palette_register(7, {9, 9, 9});
   window.close();
   EXPECT_FALSE(window.is_open());
   EXPECT_EQ(window.presents(), 4u) << "the final state is shown before the window goes";
@@ -194,6 +135,116 @@ TEST_F(SdlWindowHeadless, AltEnterTogglesFullscreenOncePerPress) {
     push_key(s.code, s.pressed, s.repeat, s.mod);
     window.pump_events();
     EXPECT_EQ(window.fullscreen(), s.fullscreen_after) << s.name;
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), s.fullscreen_after ? SDL_DISABLE : SDL_ENABLE)
+        << s.name << ": the pointer is hidden over the fullscreen picture only";
+  }
+  push_key(SDL_SCANCODE_RETURN, true, false, KMOD_LALT);
+  window.pump_events();
+  ASSERT_TRUE(window.fullscreen());
+  window.close();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "closing from fullscreen gives the pointer back";
+}
+
+// What the window shows, read back from its framebuffer or its renderer.
+std::vector<std::uint32_t> shown_pixels(SdlWindow& window, int& width, int& height) {
+  std::vector<std::uint32_t> pixels;
+  if (window.uses_renderer()) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window.sdl_window());
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdl_window());
+    width = surface->w;
+    height = surface->h;
+    for (int y = 0; y < height; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+      pixels.insert(pixels.end(), row, row + width);
+    }
+  }
+  for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+  return pixels;
+}
+
+TEST_F(SdlWindowHeadless, APaletteWriteSendsJustTheRowsHoldingItsEntryAndTheWindowShowsTheScaledPicture) {
+  struct Case {
+    const char* name;
+    const char* render_driver;
+  };
+  const Case cases[] = {{"the window's framebuffer", nullptr}, {"a renderer the user names", "software"}};
+  for (const Case& c : cases) {
+    if (c.render_driver != nullptr) {
+      setenv("SDL_RENDER_DRIVER", c.render_driver, 1);
+    } else {
+      unsetenv("SDL_RENDER_DRIVER");
+    }
+    SdlWindow window(keyboard_);
+    ASSERT_TRUE(window.available()) << c.name;
+    window.open();
+    EXPECT_EQ(window.uses_renderer(), c.render_driver != nullptr) << c.name;
+    // Entry 250 only in picture row 57; every other pixel below 200.
+    auto memory = window.memory();
+    for (std::size_t i = 0; i < visible_bytes; ++i)
+      memory[i] = static_cast<std::uint8_t>((i * 7 + i / 320) % 200);
+    memory[57 * 320 + 13] = 250;
+    window.memory_range_changed(0, visible_bytes);
+    for (int e = 0; e < 256; ++e) {
+      window.set_palette_register(static_cast<std::uint8_t>(e),
+                                  {static_cast<std::uint8_t>(e & 63), static_cast<std::uint8_t>((e / 4) & 63),
+                                   static_cast<std::uint8_t>((e * 5) & 63)});
+    }
+    window.present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    window.set_palette_register(250, {63, 1, 33});
+    window.present_if_due();
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> shown = shown_pixels(window, width, height);
+    std::array<PaletteRegister, palette_entries> palette{};
+    for (int e = 0; e < 256; ++e)
+      palette[static_cast<std::size_t>(e)] = window.palette_register(static_cast<std::uint8_t>(e));
+    std::vector<std::uint32_t> want(shown.size());
+    const OutputImage out{want.data(), width, height, width};
+    scale_picture(memory, pixel_table(palette), out);
+    SharpScaler scaler;
+    const auto bands = scaler.draw(memory, pixel_table(palette), out, PictureRows{}.set(57), {13, 13});
+    EXPECT_TRUE(std::ranges::equal(window.last_sent(), bands))
+        << c.name << ": just the pixels of picture row 57, column 13 were sent";
+    ASSERT_EQ(bands.size(), 1u) << c.name;
+    EXPECT_LT(bands.front().height, height / 100) << c.name;
+    EXPECT_LT(bands.front().width, width / 100) << c.name;
+    EXPECT_TRUE(shown == want) << c.name << ": the window shows the scaled picture";
+    window.close();
+  }
+  unsetenv("SDL_RENDER_DRIVER");
+}
+
+TEST_F(SdlWindowHeadless, AnExposedOrResizedWindowIsSentWhole) {
+  SdlWindow window(keyboard_);
+  ASSERT_TRUE(window.available());
+  window.open();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window.sdl_window(), &width, &height);
+  const std::vector<OutputBand> whole{{0, 0, width, height}};
+  for (const Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    window.pump_events();
+    window.present_if_due();
+    const std::uint64_t before = window.presents();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    event.window.windowID = SDL_GetWindowID(window.sdl_window());
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    window.pump_events();
+    window.present_if_due();
+    EXPECT_EQ(window.presents(), before + 1) << "event " << int{kind};
+    EXPECT_TRUE(std::ranges::equal(window.last_sent(), whole)) << "event " << int{kind};
   }
 }
 

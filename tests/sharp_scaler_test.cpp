@@ -207,20 +207,26 @@ TEST(SharpScaler, EnlargedColumnsAndRowsHaveHardEdgesAndEqualHeights) {
   EXPECT_EQ(image.at(641, 484), 0xFFCCCCCCu) << "the blended row is 0.8 lit";
 }
 
-TEST(SharpScaler, DrawsOnlyTheRowsThatShowTheMarkedPictureRows) {
+TEST(SharpScaler, DrawsOnlyThePixelsThatShowTheMarkedPictureRowsAndColumns) {
   const Memory memory = test_memory();
   const PixelTable table = test_table();
   struct Case {
     const char* name;
     int width, height;
     std::vector<int> rows;
+    PictureColumns columns;
   };
   const Case cases[] = {
-      {"one row, blended edges above and below", 1280, 960, {57}},
-      {"adjacent rows make one band", 1280, 960, {10, 11, 12}},
-      {"the first and the last row", 1440, 1080, {0, 199}},
-      {"scattered rows, letterboxed", 1920, 1080, {3, 90, 91, 150}},
-      {"shrunk: several picture rows to an output row", 320, 150, {40, 41, 120}},
+      {"one row, blended edges above and below", 1280, 960, {57}, {}},
+      {"adjacent rows make one band", 1280, 960, {10, 11, 12}, {}},
+      {"the first and the last row", 1440, 1080, {0, 199}, {}},
+      {"scattered rows, letterboxed", 1920, 1080, {3, 90, 91, 150}, {}},
+      {"shrunk: several picture rows to an output row", 320, 150, {40, 41, 120}, {}},
+      {"a few columns: blended edges left and right", 1440, 1080, {57, 58}, {100, 104}},
+      {"one column, letterboxed", 1920, 1080, {3, 150}, {0, 0}},
+      {"the last column", 1280, 960, {199}, {319, 319}},
+      {"shrunk across: several columns to an output pixel", 333, 211, {20}, {31, 33}},
+      {"columns past the picture are clipped", 640, 480, {9}, {300, 400}},
   };
   for (const Case& c : cases) {
     PictureRows rows;
@@ -228,30 +234,45 @@ TEST(SharpScaler, DrawsOnlyTheRowsThatShowTheMarkedPictureRows) {
     PaddedImage image(c.width, c.height);
     SharpScaler scaler;
     const std::vector<OutputBand> bands = [&] {
-      const auto drawn = scaler.draw(memory, table, image.output(), rows);
+      const auto drawn = scaler.draw(memory, table, image.output(), rows, c.columns);
       return std::vector<OutputBand>(drawn.begin(), drawn.end());
     }();
     const std::vector<std::uint32_t> want = reference(memory, table, c.width, c.height);
     const ScreenRect box = letterbox(c.width, c.height);
-    std::vector<bool> drawn_row(static_cast<std::size_t>(c.height), false);
+    const int first_column = std::max(c.columns.first, 0);
+    const int last_column = std::min(c.columns.last, 319);
+    // An output pixel is drawn when a marked row and a marked column both cover some of it.
+    std::vector<bool> marked_row(static_cast<std::size_t>(c.height), false);
+    std::vector<bool> marked_column(static_cast<std::size_t>(c.width), false);
+    for (int j = 0; j < box.height; ++j) {
+      for (int r : c.rows) {
+        if (coverage(j, r, box.height, 200) > 0) marked_row[static_cast<std::size_t>(box.y + j)] = true;
+      }
+    }
+    for (int i = 0; i < box.width; ++i) {
+      for (int k = first_column; k <= last_column; ++k) {
+        if (coverage(i, k, box.width, 320) > 0) marked_column[static_cast<std::size_t>(box.x + i)] = true;
+      }
+    }
+    const auto shows_marked = [&](int x, int y) {
+      return marked_row[static_cast<std::size_t>(y)] && marked_column[static_cast<std::size_t>(x)];
+    };
+    std::vector<bool> in_band(image.pixels.size(), false);
     for (const OutputBand& band : bands) {
-      EXPECT_EQ(band.x, box.x) << c.name;
-      EXPECT_EQ(band.width, box.width) << c.name;
-      for (int y = band.y; y < band.y + band.height; ++y) drawn_row[static_cast<std::size_t>(y)] = true;
+      for (int y = band.y; y < band.y + band.height; ++y) {
+        for (int x = band.x; x < band.x + band.width; ++x)
+          in_band[static_cast<std::size_t>(y * image.pitch() + x)] = true;
+      }
     }
     for (std::size_t b = 1; b < bands.size(); ++b) {
       EXPECT_LT(bands[b - 1].y + bands[b - 1].height, bands[b].y) << c.name << ": bands apart and in order";
     }
     for (int y = 0; y < c.height; ++y) {
-      // The output row shows a marked picture row when any of it is covered by one.
-      bool shows_marked = false;
-      if (y >= box.y && y < box.y + box.height) {
-        const int j = y - box.y;
-        for (int row : c.rows) shows_marked = shows_marked || coverage(j, row, box.height, 200) > 0;
-      }
-      ASSERT_EQ(drawn_row[static_cast<std::size_t>(y)], shows_marked) << c.name << ": row " << y;
       for (int x = 0; x < image.pitch(); ++x) {
-        if (!shows_marked || x < box.x || x >= box.x + box.width) {
+        const bool marked = x < c.width && shows_marked(x, y);
+        ASSERT_EQ(in_band[static_cast<std::size_t>(y * image.pitch() + x)], marked)
+            << c.name << ": " << x << "," << y;
+        if (!marked) {
           ASSERT_EQ(image.at(x, y), untouched) << c.name << ": " << x << "," << y;
         } else {
           ASSERT_LE(worst_channel_difference(image.at(x, y), want[index(x, y, c.width)]), 1)

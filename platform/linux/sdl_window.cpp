@@ -3,10 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/linux/sdl_key_codes.h"
@@ -22,53 +20,12 @@ std::int64_t steady_ns() {
       .count();
 }
 
-// Room left above the window for the title bar the window manager adds.
-constexpr int title_bar_allowance = 40;
-
 }  // namespace
 
-static_assert(std::endian::native == std::endian::little, "the conversion reads indices eight at a time");
-
-void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, const PixelTable& table,
-                     std::uint32_t* pixels, int pitch_bytes) {
-  const std::uint8_t* source = memory.data();
-  auto* row_start = reinterpret_cast<std::uint8_t*>(pixels);
-  for (int y = 0; y < surface_height; ++y) {
-    auto* target = reinterpret_cast<std::uint32_t*>(row_start);
-    // Eight indices per load, lowest address in the lowest byte; the lookups
-    // then run independently of each other.
-    for (int x = 0; x < surface_width; x += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, source + x, sizeof eight);
-      for (int i = 0; i < 8; ++i) target[x + i] = table[(eight >> (8 * i)) & 0xFF];
-    }
-    source += surface_width;
-    row_start += pitch_bytes;
-  }
+SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) {
+  pixel_table_.fill(xrgb_pixel({}));
+  shown_table_ = pixel_table_;
 }
-
-UpscaleFactors sharp_upscale(int target_width, int target_height, int max_texture_size) {
-  const auto factor = [max_texture_size](int target, int size) {
-    int n = std::max(1, (target + size - 1) / size);
-    if (max_texture_size > 0) n = std::clamp(max_texture_size / size, 1, n);
-    return n;
-  };
-  return {factor(target_width, surface_width), factor(target_height, surface_height)};
-}
-
-WindowSize default_window_size(int usable_width, int usable_height) {
-  const int room_height = std::max(usable_height - title_bar_allowance, 48);
-  // The largest 4:3 that fits, width a multiple of 4 so the height is whole.
-  const ScreenRect fit = letterbox(std::max(usable_width, 64), room_height);
-  const int fit_width = std::max(fit.width / 4 * 4, 64);
-  // A whole multiple of the picture's width keeps its columns sharp; take it
-  // unless it gives away much of the desktop.
-  const int n = std::min(usable_width / 320, room_height / 240);
-  if (n >= 1 && 320 * n * 5 >= fit_width * 4) return {320 * n, 240 * n};
-  return {fit_width, fit_width / 4 * 3};
-}
-
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
@@ -109,16 +66,21 @@ bool SdlWindow::available() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The screen saver is held off only while the window is up.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's own framebuffer (shared memory on X11), never a renderer
+    // behind it: without a GPU that renderer is a software GL stack of some
+    // 100 MB and 30 threads, to draw what the scaler has already drawn.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A present must never wait for the display's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     video_started_ = start_desktop_video();
+    start_times_.video_started_ns = steady_ns();
   }
   return video_started_;
 }
 
 void SdlWindow::open() {
   memory_.fill(0);
-  picture_dirty_ = true;
+  row_marks_.memory_written(memory_, 0, memory_.size());
   if (open_) return;
   if (!available()) throw SurfaceUnavailable("no display can be reached");
 
@@ -128,37 +90,41 @@ void SdlWindow::open() {
   window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) SDL_SetWindowIcon(window_, WindowIcon().surface());
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr) {
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 surface_width, surface_height);
+  start_times_.window_made_ns = steady_ns();
+  // A renderer only when the user names one, or when the display has no
+  // framebuffer for a window (Wayland).
+  bool ready = window_ != nullptr;
+  if (ready && (std::getenv("SDL_RENDER_DRIVER") != nullptr || SDL_GetWindowSurface(window_) == nullptr)) {
+    ready = open_renderer();
   }
-  if (picture_ == nullptr) {
+  start_times_.framebuffer_had_ns = steady_ns();
+  if (!ready) {
     const std::string reason = SDL_GetError();
     destroy_window();
     throw SurfaceUnavailable("cannot open the window: " + reason);
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
-  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  // The picture is opaque: copied, never blended.
-  SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    max_texture_size_ = std::min(info.max_texture_width, info.max_texture_height);
-  }
   note_refresh_rate();
   SDL_DisableScreenSaver();
+  start_times_.screen_saver_held_ns = steady_ns();
   open_ = true;
   fullscreen_ = false;
+  redraw_all_ = true;
   schedule_.restart();
   present();
+  start_times_.first_present_ns = steady_ns();
+}
+
+bool SdlWindow::open_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  return renderer_ != nullptr;
 }
 
 void SdlWindow::close() {
   if (!open_) return;
   // The last change (the end of the exit fade) is seen before the window goes.
   present();
+  if (fullscreen_) SDL_ShowCursor(SDL_ENABLE);
   destroy_window();
   open_ = false;
   fullscreen_ = false;
@@ -168,23 +134,47 @@ void SdlWindow::close() {
 }
 
 void SdlWindow::destroy_window() {
-  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  upscaled_ = nullptr;
-  picture_ = nullptr;
+  texture_ = nullptr;
   renderer_ = nullptr;
+  staging_ = nullptr;
   window_ = nullptr;
+  framebuffer_ = nullptr;
+  framebuffer_width_ = 0;
+  framebuffer_height_ = 0;
+  output_pixels_ = {};
   output_width_ = 0;
   output_height_ = 0;
+  scaler_ = SharpScaler{};
+  drawn_ = {};
+  sent_ = {};
 }
 
 void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour) {
   if (palette_[index] == colour) return;
   palette_[index] = colour;
   pixel_table_[index] = xrgb_pixel(colour);
-  picture_dirty_ = true;
+  // Its rows are marked at the present, and only when the colour shown then
+  // differs: a bulb lit and put out again between two presents costs nothing.
+  entries_written_.set(index);
+}
+
+bool SdlWindow::anything_to_present() {
+  if (!open_) return false;
+  // Only once a present may happen do the entries written count: until then
+  // a later write may put a colour back.
+  if (redraw_all_ || send_all_ || row_marks_.marked().any()) return true;
+  if (entries_written_.none()) return false;
+  for (std::size_t entry = 0; entry < palette_entries; ++entry) {
+    if (entries_written_.test(entry) && pixel_table_[entry] != shown_table_[entry] &&
+        row_marks_.rows_holding(static_cast<std::uint8_t>(entry)).any()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void SdlWindow::note_refresh_rate() {
@@ -198,8 +188,10 @@ void SdlWindow::toggle_fullscreen() {
   const bool wanted = !fullscreen_;
   if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = wanted;
+    // Over a fullscreen picture the pointer is only in the way.
+    SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   }
-  redraw_ = true;
+  redraw_all_ = true;
 }
 
 void SdlWindow::pump_events() {
@@ -231,15 +223,18 @@ void SdlWindow::pump_events() {
             break;
           case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             if (open_) note_refresh_rate();
-            redraw_ = true;
+            redraw_all_ = true;
             break;
           case SDL_WINDOWEVENT_EXPOSED:
+            // The framebuffer still holds the picture; only the display lost it.
+            send_all_ = true;
+            break;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_RESIZED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            redraw_ = true;
+            redraw_all_ = true;
             break;
           default:
             break;
@@ -247,7 +242,7 @@ void SdlWindow::pump_events() {
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        picture_dirty_ = true;
+        redraw_all_ = true;
         break;
       case SDL_QUIT:
         close_requested = true;
@@ -262,61 +257,162 @@ void SdlWindow::pump_events() {
 }
 
 void SdlWindow::present_if_due() {
-  if (!open_ || !(picture_dirty_ || redraw_)) return;
+  if (!anything_to_present()) return;
   if (schedule_.take(steady_ns())) present();
-}
-
-void SdlWindow::upload_picture() {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  convert_picture(memory_, pixel_table_, static_cast<std::uint32_t*>(pixels), pitch);
-  SDL_UnlockTexture(picture_);
-  picture_dirty_ = false;
-}
-
-void SdlWindow::fit_to_output() {
-  int width = 0;
-  int height = 0;
-  // In real pixels, which on a HiDPI screen are more than the window's size.
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
-  if (width == output_width_ && height == output_height_) return;
-  output_width_ = width;
-  output_height_ = height;
-  shown_ = letterbox(width, height);
-  const UpscaleFactors factors = sharp_upscale(shown_.width, shown_.height, max_texture_size_);
-  if (upscaled_ != nullptr && factors == upscale_) return;
-  if (upscaled_ != nullptr) SDL_DestroyTexture(upscaled_);
-  upscaled_ = nullptr;
-  upscale_ = factors;
-  if (!render_targets_) return;
-  upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                surface_width * factors.horizontal, surface_height * factors.vertical);
-  if (upscaled_ != nullptr) {
-    SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(upscaled_, SDL_BLENDMODE_NONE);
-  }
 }
 
 void SdlWindow::present() {
   if (!open_) return;
-  if (picture_dirty_) upload_picture();
-  fit_to_output();
-  // Whole factors with hard edges first, then smooth to the 4:3 shape: each
-  // picture row blurs at most at its edges, and all come out equally tall.
-  SDL_Texture* source = picture_;
-  if (upscaled_ != nullptr && SDL_SetRenderTarget(renderer_, upscaled_) == 0) {
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    source = upscaled_;
+  if (renderer_ != nullptr) {
+    present_to_renderer(redraw_all_);
+  } else {
+    present_to_framebuffer(redraw_all_);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect shown{shown_.x, shown_.y, shown_.width, shown_.height};
-  SDL_RenderCopy(renderer_, source, nullptr, &shown);
-  SDL_RenderPresent(renderer_);
-  redraw_ = false;
   ++presents_;
+}
+
+void SdlWindow::mark_palette_changes() {
+  for (std::size_t entry = 0; entry < palette_entries && entries_written_.any(); ++entry) {
+    if (!entries_written_.test(entry)) continue;
+    entries_written_.reset(entry);
+    if (pixel_table_[entry] != shown_table_[entry]) {
+      row_marks_.palette_written(static_cast<std::uint8_t>(entry));
+    }
+  }
+}
+
+PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
+  mark_palette_changes();
+  shown_table_ = pixel_table_;
+  PictureRowMarks::Marks marked = row_marks_.take();
+  redraw_all_ = false;
+  if (redraw_all) {
+    marked.rows = every_picture_row();
+    marked.columns = {};
+    marked.areas[0] = {marked.rows, marked.columns};
+    marked.area_count = 1;
+  }
+  return marked;
+}
+
+void SdlWindow::draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out) {
+  drawn_.clear();
+  for (const PictureRowMarks::Area& area : marks.marked_areas()) {
+    const std::span<const OutputBand> bands =
+        scaler_.draw(memory_, pixel_table_, out, area.rows, area.columns);
+    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
+  }
+}
+
+namespace {
+
+// Bands of the window as SDL's rectangles; there are never more bands than
+// picture rows in each marked area.
+struct Rects {
+  std::array<SDL_Rect, surface_height * PictureRowMarks::most_areas> rects;
+  int count = 0;
+  explicit Rects(std::span<const OutputBand> bands) {
+    for (const OutputBand& band : bands.first(std::min(bands.size(), rects.size()))) {
+      rects[static_cast<std::size_t>(count++)] = {band.x, band.y, band.width, band.height};
+    }
+  }
+};
+
+}  // namespace
+
+void SdlWindow::present_to_framebuffer(bool redraw_all) {
+  // SDL makes a new framebuffer after a resize; its pixels are not the picture yet.
+  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface != framebuffer_ || surface->w != framebuffer_width_ || surface->h != framebuffer_height_) {
+    framebuffer_ = surface;
+    framebuffer_width_ = surface->w;
+    framebuffer_height_ = surface->h;
+    redraw_all = true;
+  }
+  SDL_Surface* target = surface;
+  const SDL_PixelFormat& format = *surface->format;
+  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (staging_ == nullptr) return;
+      redraw_all = true;
+    }
+    target = staging_;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
+  const OutputImage out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+  if (redraw_all) scaler_.fill_bars(out);
+  draw_marked(marks, out);
+  const std::span<const OutputBand> bands = drawn_;
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target == staging_ && redraw_all) {
+    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+  } else if (target == staging_) {
+    for (const OutputBand& band : bands) {
+      SDL_Rect from{band.x, band.y, band.width, band.height};
+      SDL_Rect to = from;
+      SDL_BlitSurface(staging_, &from, surface, &to);
+    }
+  }
+
+  const bool send_all = redraw_all || send_all_;
+  send_all_ = false;
+  if (send_all) {
+    sent_.assign(1, {0, 0, surface->w, surface->h});
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  sent_.assign(bands.begin(), bands.end());
+  if (sent_.empty()) return;
+  const Rects rects(sent_);
+  SDL_UpdateWindowSurfaceRects(window_, rects.rects.data(), rects.count);
+}
+
+void SdlWindow::present_to_renderer(bool redraw_all) {
+  int width = 0;
+  int height = 0;
+  // In real pixels, which on a HiDPI screen are more than the window's size.
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
+  if (texture_ == nullptr || width != output_width_ || height != output_height_) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    output_pixels_ = {};
+    output_width_ = width;
+    output_height_ = height;
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) return;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    output_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    redraw_all = true;
+  }
+  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
+  const OutputImage out{output_pixels_.data(), width, height, width};
+  if (redraw_all) scaler_.fill_bars(out);
+  draw_marked(marks, out);
+  const std::span<const OutputBand> bands = drawn_;
+  const bool send_all = redraw_all || send_all_;
+  send_all_ = false;
+  if (redraw_all) {
+    SDL_UpdateTexture(texture_, nullptr, output_pixels_.data(), width * 4);
+  } else {
+    for (const OutputBand& band : bands) {
+      const SDL_Rect rect{band.x, band.y, band.width, band.height};
+      SDL_UpdateTexture(texture_, &rect,
+                        output_pixels_.data() + static_cast<std::ptrdiff_t>(band.y) * width + band.x,
+                        width * 4);
+    }
+  }
+  if (send_all) {
+    sent_.assign(1, {0, 0, width, height});
+  } else {
+    sent_.assign(bands.begin(), bands.end());
+  }
+  if (sent_.empty()) return;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace brelvank::platform

@@ -1,70 +1,36 @@
 #pragma once
 // The graphics screen as an SDL2 window titled "BRELVANK": the indexed 320x200
-// surface converted through the palette into a streaming texture, shown at the
-// 4:3 shape of a PC monitor.
+// surface scaled sharp to the 4:3 shape of a PC monitor, written straight
+// into the window's framebuffer, and only the rows that changed sent on.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
+#include "platform/linux/window_geometry.h"
+#include "platform/picture_row_marks.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace brelvank::platform {
 
-// The visible 64000 bytes of display memory through the table into 32-bit
-// pixels, pitch_bytes apart row to row (the pitch of a locked texture).
-void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, const PixelTable& table,
-                     std::uint32_t* pixels, int pitch_bytes);
-
-// The whole factors by which the picture is first enlarged with hard pixel
-// edges, so that the final smooth scaling to the letterbox only ever shrinks
-// and every picture row comes out the same height.
-struct UpscaleFactors {
-  int horizontal = 1;
-  int vertical = 1;
-  friend bool operator==(const UpscaleFactors&, const UpscaleFactors&) = default;
-};
-UpscaleFactors sharp_upscale(int target_width, int target_height, int max_texture_size);
-
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const WindowSize&, const WindowSize&) = default;
-};
-// The first size of the window: as large a 4:3 as fits the desktop's usable
-// area with room for a title bar, 320n x 240n when a whole n comes close.
-WindowSize default_window_size(int usable_width, int usable_height);
-
-// When a present may happen: at most once per display refresh, on a grid of
-// refresh periods, so that presents from the pace's 4 ms slices still reach
-// the display's full rate.
-class PresentSchedule {
- public:
-  void set_refresh_ns(std::int64_t refresh_ns) { refresh_ns_ = refresh_ns > 0 ? refresh_ns : refresh_ns_; }
-  std::int64_t refresh_ns() const { return refresh_ns_; }
-  // Whether a present may happen at now_ns; when it may, it counts as made.
-  bool take(std::int64_t now_ns) {
-    if (started_ && now_ns < next_ns_) return false;
-    next_ns_ = started_ ? next_ns_ + refresh_ns_ : now_ns + refresh_ns_;
-    // Idle for longer than a refresh: the grid starts again from now.
-    if (next_ns_ <= now_ns) next_ns_ = now_ns + refresh_ns_;
-    started_ = true;
-    return true;
-  }
-  // The next present may happen at once.
-  void restart() { started_ = false; }
-
- private:
-  std::int64_t refresh_ns_ = 1'000'000'000 / 60;
-  std::int64_t next_ns_ = 0;
-  bool started_ = false;
+// When each step of bringing the window up ended, in steady-clock
+// nanoseconds, 0 for a step not taken.
+struct WindowStartTimes {
+  std::int64_t video_started_ns = 0;  // the capability test: SDL's video and its display connection
+  std::int64_t window_made_ns = 0;
+  std::int64_t framebuffer_had_ns = 0;  // or the renderer made
+  std::int64_t screen_saver_held_ns = 0;
+  std::int64_t first_present_ns = 0;  // the framebuffer had and the cleared screen sent
 };
 
 class SdlWindow final : public GraphicsSurface {
@@ -81,7 +47,10 @@ class SdlWindow final : public GraphicsSurface {
   void close() override;
   bool is_open() const override { return open_; }
   std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override { picture_dirty_ = true; }
+  void memory_changed() override { row_marks_.memory_written(memory_, 0, memory_.size()); }
+  void memory_range_changed(std::size_t offset, std::size_t length) override {
+    row_marks_.memory_written(memory_, offset, length);
+  }
   void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
   PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
 
@@ -95,13 +64,25 @@ class SdlWindow final : public GraphicsSurface {
   void present();
   // How many times the window was presented since it was made.
   std::uint64_t presents() const { return presents_; }
+  // The parts of the window the last present sent.
+  std::span<const OutputBand> last_sent() const { return sent_; }
   bool fullscreen() const { return fullscreen_; }
+  // Whether the picture goes through an SDL renderer (SDL_RENDER_DRIVER set,
+  // or no framebuffer to be had) rather than the window's framebuffer.
+  bool uses_renderer() const { return renderer_ != nullptr; }
+  const WindowStartTimes& start_times() const { return start_times_; }
+  SDL_Window* sdl_window() const { return window_; }
 
  private:
+  bool anything_to_present();
+  void mark_palette_changes();
   void toggle_fullscreen();
   void note_refresh_rate();
-  void upload_picture();
-  void fit_to_output();
+  bool open_renderer();
+  void present_to_framebuffer(bool redraw_all);
+  void present_to_renderer(bool redraw_all);
+  PictureRowMarks::Marks rows_to_draw(bool redraw_all);
+  void draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out);
   void destroy_window();
 
   Keyboard& keyboard_;
@@ -109,25 +90,35 @@ class SdlWindow final : public GraphicsSurface {
   std::array<std::uint8_t, display_memory_size> memory_{};
   std::array<PaletteRegister, palette_entries> palette_{};
   PixelTable pixel_table_;
+  PixelTable shown_table_;  // the colours of the last present
+  std::bitset<palette_entries> entries_written_;
+  PictureRowMarks row_marks_;
+  SharpScaler scaler_;
 
   bool availability_known_ = false;
   bool video_started_ = false;
+  WindowStartTimes start_times_;
 
   SDL_Window* window_ = nullptr;
+  // The framebuffer the last present drew into, to tell when SDL made a new one.
+  SDL_Surface* framebuffer_ = nullptr;
+  int framebuffer_width_ = 0;
+  int framebuffer_height_ = 0;
+  // Only for a framebuffer that takes other pixels than XRGB8888.
+  SDL_Surface* staging_ = nullptr;
+  // The renderer path: the scaled picture at the output's size, and its texture.
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;   // 320x200, streaming, the converted surface
-  SDL_Texture* upscaled_ = nullptr;  // the picture enlarged by whole factors
-  bool render_targets_ = false;
-  int max_texture_size_ = 0;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> output_pixels_;
   int output_width_ = 0;
   int output_height_ = 0;
-  ScreenRect shown_;
-  UpscaleFactors upscale_;
 
   bool open_ = false;
   bool fullscreen_ = false;
-  bool picture_dirty_ = false;  // display memory or palette changed: convert again
-  bool redraw_ = false;         // the window needs drawing again (exposed, resized)
+  bool redraw_all_ = false;  // the window's pixels are new (resized, fullscreen): draw them all
+  bool send_all_ = false;    // the window was exposed: send all of it again
+  std::vector<OutputBand> drawn_;
+  std::vector<OutputBand> sent_;
   PresentSchedule schedule_;
   std::uint64_t presents_ = 0;
 };

@@ -2,11 +2,14 @@
 // palette list, and then takes commands on standard input, one per line:
 //   palette ENTRY RED GREEN BLUE   set one entry (6-bit levels), no pixel written
 //   expect FILE                    write what the screen should show, 320x200 PPM
+//   scaled FILE                    write what the window should show, scaled to
+//                                  its size in real pixels, PPM
 //   wait MILLISECONDS              go on pumping events and presenting that long
 //   quit                           close the window and end
 // Each command is answered with one line, "ok" or "error ...", once what it
 // changed has been presented. Window events are pumped all the while.
 
+#include <SDL2/SDL.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/linux/sdl_window.h"
 #include "platform/memory/memory_time_and_pace.h"
@@ -44,8 +48,11 @@ bool load_picture(SdlWindow& window, const std::string& path) {
   auto memory = window.memory();
   if (target < 0 || target + length > static_cast<long>(memory.size())) return false;
   if (file.size() < 7 + static_cast<std::size_t>(length)) return false;
-  for (long i = 0; i < length; ++i) memory[target + i] = static_cast<std::uint8_t>(file[7 + i]);
-  window.memory_changed();
+  for (long i = 0; i < length; ++i) {
+    memory[static_cast<std::size_t>(target + i)] =
+        static_cast<std::uint8_t>(file[static_cast<std::size_t>(7 + i)]);
+  }
+  window.memory_range_changed(static_cast<std::size_t>(target), static_cast<std::size_t>(length));
   return true;
 }
 
@@ -82,13 +89,36 @@ bool write_expected(SdlWindow& window, const std::string& path) {
   return static_cast<bool>(out);
 }
 
+// The window's picture as the scaler draws it at the window's size, which is
+// what a screenshot of the window must show.
+bool write_scaled(SdlWindow& window, const std::string& path) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window.sdl_window(), &width, &height);
+  if (width <= 0 || height <= 0) return false;
+  std::array<PaletteRegister, brelvank::platform::palette_entries> palette{};
+  for (std::size_t e = 0; e < palette.size(); ++e)
+    palette[e] = window.palette_register(static_cast<std::uint8_t>(e));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  brelvank::platform::scale_picture(window.memory(), brelvank::platform::pixel_table(palette),
+                                    {pixels.data(), width, height, width});
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << ' ' << height << "\n255\n";
+  for (const std::uint32_t pixel : pixels) {
+    out.put(static_cast<char>((pixel >> 16) & 0xFF));
+    out.put(static_cast<char>((pixel >> 8) & 0xFF));
+    out.put(static_cast<char>(pixel & 0xFF));
+  }
+  return static_cast<bool>(out);
+}
+
 // Pumps events and presents as the pace does, until something was presented.
 void run_until_presented(SdlWindow& window) {
   const std::uint64_t before = window.presents();
   for (int slice = 0; slice < 500 && window.presents() == before; ++slice) {
     window.pump_events();
     window.present_if_due();
-    usleep(4000);
+    usleep(2000);
   }
 }
 
@@ -169,6 +199,10 @@ int main(int argc, char** argv) {
           usleep(4000);
         }
         answer("ok");
+      } else if (verb == "scaled") {
+        std::string path;
+        command >> path;
+        answer(write_scaled(window, path) ? "ok" : "error cannot write " + path);
       } else if (verb == "expect") {
         std::string path;
         command >> path;

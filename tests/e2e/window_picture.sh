@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real window on a private X server: the show's picture appears in the
 # colours of its palette list; a palette change recolours it on screen with no
-# pixel written; a resized window shows the 4:3 picture between black bars.
+# pixel written; a resized window shows the 4:3 picture between black bars;
+# what the window shows is the sharp scaler's picture at its size, within
+# one level.
 # Usage: bash window_picture.sh PATH-TO-BRELVANK SOURCE-DIR
 # With BRELVANK_SCREENSHOT=FILE it also saves the window, one bulb lit, there.
 set -euo pipefail
@@ -114,6 +116,18 @@ check_picture lit recoloured "after the palette change"
 changed=$(differing "$work/shown.ppm" "$work/lit.ppm")
 ((changed >= 30000)) || fail "only $changed pixels changed colour on screen"
 
+# The window's pixels against the scaler's own picture at the window's size:
+# every channel of every pixel, the bars included, within one level.
+check_scaled() {
+  send "scaled $work/$1-scaled.ppm"
+  convert "$work/$1.png" "$work/$1-shot.ppm"
+  local peak
+  peak=$(compare -metric PAE "$work/$1-shot.ppm" "$work/$1-scaled.ppm" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
+  [[ -n $peak ]] || fail "$2: the shot and the scaled picture cannot be compared"
+  awk -v p="$peak" 'BEGIN { exit !(p * 255 <= 1.001) }' || fail "$2: a pixel is $(awk -v p="$peak" 'BEGIN { printf "%.1f", p * 255 }') levels off"
+}
+check_scaled lit "after the palette change"
+
 # 3. Resized to a wide window: the same picture, with black bars left and right.
 xdotool windowsize "$window" 1000 500
 shoot wide
@@ -121,6 +135,7 @@ read -r w h < <(identify -format '%w %h\n' "$work/wide.png")
 [[ "$w $h" == "1000 500" ]] || fail "the window did not take the size 1000x500 ($w x $h)"
 sample wide
 check_picture wide recoloured "the resized window"
+check_scaled wide "the resized window"
 for x in 20 980; do
   bar=$(convert "$work/wide.png" -format "%[fx:int(255*max(r,max(g,b)))]" -crop "1x1+$x+250" info:)
   [[ $bar == 0 ]] || fail "the bar at x=$x is not black ($bar)"

@@ -61,7 +61,7 @@ void CanvasSurface::present() {
     redraw_all_ = true;
   }
   const OutputImage out{pixels_.data(), size_.width, size_.height, size_.width};
-  const PictureRows rows = redraw_all_ ? every_picture_row() : marks_.take();
+  const PictureRows rows = redraw_all_ ? every_picture_row() : marks_.take().rows;
   if (redraw_all_) {
     marks_.take();
     scaler_.fill_bars(out);

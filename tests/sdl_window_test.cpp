@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/sdl_key_codes.h"
 #include "platform/memory/memory_time_and_pace.h"
 #include "services/program_end.h"
 
@@ -124,8 +123,6 @@ class SdlWindowHeadless : public ::testing::Test {
   void SetUp() override {
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) saved_driver_ = old;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The window's keys are held per process: start with none down.
-    release_held_keys(keyboard_);
   }
   void TearDown() override {
     if (saved_driver_) {

@@ -1,13 +1,27 @@
 #pragma once
 // SDL key events of the window become the set-1 codes a PC keyboard sends.
 
+#include <bitset>
+
 #include "platform/keyboard.h"
 
 namespace brelvank::platform {
 
+// The keys a window holds down, so that a focus loss can let them go and a
+// release without its press ends nothing. Each window has its own.
+struct HeldKeys {
+  // PrtSc is sent in the form that the modifiers held at its press call for;
+  // its release must match that form.
+  enum class PrintScreenForm { plain, with_ctrl_or_shift, sys_req };
+
+  static constexpr int scancodes = 512;  // SDL_NUM_SCANCODES
+  std::bitset<scancodes> keys;
+  PrintScreenForm print_screen = PrintScreenForm::plain;
+};
+
 // sdl_scancode is an SDL_Scancode; repeat marks a key-repeat press.
-void deliver_sdl_key(Keyboard& keyboard, int sdl_scancode, bool pressed, bool repeat);
+void deliver_sdl_key(HeldKeys& held, Keyboard& keyboard, int sdl_scancode, bool pressed, bool repeat);
 // The window lost focus: release every key the window still holds down.
-void release_held_keys(Keyboard& keyboard);
+void release_held_keys(HeldKeys& held, Keyboard& keyboard);
 
 }  // namespace brelvank::platform

@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/memory/memory_standard_input.h"
+#include "platform/pc_scan_codes.h"
 #include "services/error_state.h"
 #include "services/key_traps.h"
 #include "services/keyboard_reads.h"
@@ -58,7 +59,7 @@ BENCHMARK(BM_ReadKeyNowaitWithNoKey);
 void BM_TrappedKeyToItsHandler(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    rig.keyboard.deliver(0x3B);
+    rig.keyboard.deliver(platform::scan::f1);
     rig.traps.poll_events();
   }
 }

@@ -19,6 +19,7 @@
 
 #include "platform/linux/linux_time_and_pace.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/pc_scan_codes.h"
 #include "services/random_generator.h"
 #include "show/program.h"
 
@@ -114,8 +115,8 @@ int main(int argc, char** argv) {
     if (platform.recording && key_time == 0 && now - show_start >= run_seconds) {
       key_time = now;
       cpu_at_key = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
-      platform.keyboard_.deliver(0x1E);  // a
-      platform.keyboard_.deliver(0x9E);
+      platform.keyboard_.deliver(platform::scan::a);
+      platform.keyboard_.deliver(platform::scan::break_of(platform::scan::a));
     }
   });
   const int status = program.run();

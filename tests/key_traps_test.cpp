@@ -11,17 +11,18 @@
 #include "services/error_code.h"
 #include "services/keyboard_reads.h"
 #include "services/number_model.h"
+#include "tests/pc_strokes.h"
 
 namespace brelvank {
 namespace {
 
-using Codes = std::vector<std::uint8_t>;
+using namespace brelvank::testing;
 
 // Set-1 sequences of whole key strokes.
-const Codes f1{0x3B, 0xBB};
-const Codes f2{0x3C, 0xBC};
-const Codes f3{0x3D, 0xBD};
-const Codes ctrl_num_lock{0x1D, 0x45, 0xC5, 0x9D};
+const Codes f1 = stroke(scan::f1);
+const Codes f2 = stroke(scan::f2);
+const Codes f3 = stroke(scan::f3);
+const Codes ctrl_num_lock = with_ctrl(stroke(scan::num_lock));
 
 Codes join(std::initializer_list<Codes> parts) {
   Codes all;
@@ -31,7 +32,7 @@ Codes join(std::initializer_list<Codes> parts) {
 
 struct EndOfInput {};
 
-class KeyTrapsTest : public testing::Test {
+class KeyTrapsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     traps.module_start();
@@ -109,19 +110,20 @@ TEST_F(KeyTrapsTest, ArmedKeysAreTakenAndRunTheirHandlerOncePerPollPoint) {
   };
   const Case cases[] = {
       {"F1 five times", join({f1, f1, f1, f1, f1}), "1 ", ""},
-      {"releases alone", {0xBB, 0xBC, 0xBD}, "", ""},
-      {"Shift+F2", {0x2A, 0x3C, 0xBC, 0xAA}, "2 ", ""},
-      {"right Shift+F2", {0x36, 0x3C, 0xBC, 0xB6}, "2 ", ""},
-      {"Ctrl+F2", {0x1D, 0x3C, 0xBC, 0x9D}, "2 ", ""},
-      {"Alt+F2", {0x38, 0x3C, 0xBC, 0xB8}, "2 ", ""},
+      {"releases alone", Codes{scan::break_of(scan::f1), scan::break_of(scan::f2), scan::break_of(scan::f3)},
+       "", ""},
+      {"Shift+F2", with_shift(stroke(scan::f2)), "2 ", ""},
+      {"right Shift+F2", held(scan::right_shift, stroke(scan::f2)), "2 ", ""},
+      {"Ctrl+F2", with_ctrl(stroke(scan::f2)), "2 ", ""},
+      {"Alt+F2", with_alt(stroke(scan::f2)), "2 ", ""},
       {"F3 then F1: F3 runs inside F1's label", join({f3, f1}), "3 1 ", ""},
-      {"F4 is not armed", {0x3E, 0xBE}, "", "62:0 "},
-      {"keypad Up is key 11", {0x48, 0xC8}, "11 ", ""},
-      {"grey Up is not key 11", {0xE0, 0x48, 0xE0, 0xC8}, "", "72:224 "},
-      {"grey F11 is still key 30", {0xE0, 0x57, 0xE0, 0xD7}, "30 ", ""},
-      {"Ctrl+Break goes on", {0x1D, 0x46, 0xC6, 0x9D}, "", "0:0 "},
-      {"Ctrl+Alt+Break is swallowed", {0x1D, 0x38, 0x46, 0xC6, 0xB8, 0x9D}, "", ""},
-      {"Ctrl+Alt+NumLock is swallowed", {0x1D, 0x38, 0x45, 0xC5, 0xB8, 0x9D}, "", ""},
+      {"F4 is not armed", stroke(scan::f4), "", "62:0 "},
+      {"keypad Up is key 11", stroke(scan::keypad_8), "11 ", ""},
+      {"grey Up is not key 11", grey_stroke(scan::up), "", "72:224 "},
+      {"grey F11 is still key 30", grey_stroke(scan::f11), "30 ", ""},
+      {"Ctrl+Break goes on", with_ctrl(stroke(scan::scroll_lock)), "", "0:0 "},
+      {"Ctrl+Alt+Break is swallowed", with_ctrl(with_alt(stroke(scan::scroll_lock))), "", ""},
+      {"Ctrl+Alt+NumLock is swallowed", with_ctrl(with_alt(stroke(scan::num_lock))), "", ""},
   };
   for (const Case& c : cases) {
     traps.module_start();
@@ -211,7 +213,7 @@ TEST_F(KeyTrapsTest, NoHandlerStartsWhileTheErrorHandlerIsActiveAndTheKeysStayTa
 
   // The error report's wait: F1 does not end it, a letter does.
   deliver_at(platform.pace_.ticks() + 10, f1);
-  deliver_at(platform.pace_.ticks() + 20, {0x1E, 0x9E});
+  deliver_at(platform.pace_.ticks() + 20, stroke(scan::a));
   EXPECT_EQ(reads.wait_keys(1), "a");
   traps.poll_point();
   EXPECT_EQ(log, "");
@@ -226,19 +228,18 @@ TEST_F(KeyTrapsTest, PauseStandsStillUntilAnOrdinaryKeyAndTakesIt) {
     std::string log;  // handlers run after the pause
   };
   const Case cases[] = {
-      {"a letter", {0x1E}, true, "", ""},
-      {"a release alone", {0x9E}, true, "", ""},
-      {"a grey key", {0xE0, 0x48, 0xE0, 0xC8}, true, "", ""},
-      {"Shift goes on", {0x2A, 0xAA}, false, "", ""},
-      {"Ctrl goes on", {0x1D, 0x9D}, false, "", ""},
+      {"a letter", Codes{scan::a}, true, "", ""},
+      {"a release alone", Codes{scan::break_of(scan::a)}, true, "", ""},
+      {"a grey key", grey_stroke(scan::up), true, "", ""},
+      {"Shift goes on", stroke(scan::left_shift), false, "", ""},
+      {"Ctrl goes on", stroke(scan::ctrl), false, "", ""},
       {"Alt, locks and Insert are taken",
-       {0x38, 0xB8, 0x3A, 0xBA, 0x45, 0xC5, 0x46, 0xC6, 0x52, 0xD2},
-       false,
-       "",
-       ""},
+       stroke(scan::alt) + stroke(scan::caps_lock) + stroke(scan::num_lock) + stroke(scan::scroll_lock) +
+           stroke(scan::keypad_0),
+       false, "", ""},
       {"Ctrl+NumLock again", ctrl_num_lock, false, "", ""},
       {"F1 is taken and runs after the pause", f1, false, "", "1 "},
-      {"F2 released alone counts as a press", {0xBC}, false, "", "2 "},
+      {"F2 released alone counts as a press", Codes{scan::break_of(scan::f2)}, false, "", "2 "},
   };
   for (const Case& c : cases) {
     traps.module_start();
@@ -248,7 +249,7 @@ TEST_F(KeyTrapsTest, PauseStandsStillUntilAnOrdinaryKeyAndTakesIt) {
     const std::uint64_t start = platform.pace_.ticks();
     deliver_at(start + 2, c.during);
     // An ordinary key release ends the pause at the latest here.
-    deliver_at(start + 100, {0xB0});
+    deliver_at(start + 100, Codes{scan::break_of(scan::b)});
     traps.poll_point();
     EXPECT_FALSE(traps.paused()) << c.name;
     EXPECT_EQ(platform.pace_.ticks() < start + 100, c.ends_pause) << c.name;
@@ -268,8 +269,8 @@ TEST_F(KeyTrapsTest, CtrlPrtScTogglesThePrinterEchoAtThePollPointAndGoesOn) {
     std::string read;
   };
   const Case cases[] = {
-      {"Ctrl with the grey PrtSc", {0x1D, 0xE0, 0x37, 0xE0, 0xB7, 0x9D}, std::string("\0\x72", 2)},
-      {"Ctrl with the keypad's *", {0x1D, 0x37, 0xB7, 0x9D}, ""},
+      {"Ctrl with the grey PrtSc", with_ctrl(grey_stroke(scan::keypad_multiply)), std::string("\0\x72", 2)},
+      {"Ctrl with the keypad's *", with_ctrl(stroke(scan::keypad_multiply)), ""},
   };
   for (const Case& c : cases) {
     traps.module_start();
@@ -283,7 +284,7 @@ TEST_F(KeyTrapsTest, CtrlPrtScTogglesThePrinterEchoAtThePollPointAndGoesOn) {
     traps.poll_point();
     EXPECT_FALSE(printer_echo.on) << c.name;
   }
-  deliver({0xE0, 0x37, 0xE0, 0xB7});
+  deliver(grey_stroke(scan::keypad_multiply));
   traps.poll_point();
   EXPECT_FALSE(printer_echo.on) << "PrtSc without Ctrl";
 }

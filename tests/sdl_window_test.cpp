@@ -13,9 +13,12 @@
 
 #include "platform/memory/memory_time_and_pace.h"
 #include "services/program_end.h"
+#include "tests/pc_strokes.h"
 
 namespace brelvank::platform {
 namespace {
+
+using namespace brelvank::testing;
 
 TEST(SdlWindowColours, EverySixBitLevelBecomesTheNearestEightBitLevel) {
   for (int v = 0; v < 64; ++v) {
@@ -247,7 +250,8 @@ TEST_F(SdlWindowHeadless, KeyEventsReachTheKeyboardAndFocusLossOrClosingReleases
 
   // A make, its repeat, its break; B held when the focus went is let go, and
   // C held when the window went.
-  EXPECT_EQ(hook.codes, (std::vector<std::uint8_t>{0x1E, 0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE}));
+  EXPECT_EQ(hook.codes, (Codes{scan::a, scan::a, scan::break_of(scan::a), scan::b, scan::break_of(scan::b),
+                               scan::c, scan::break_of(scan::c)}));
 }
 
 // Ends the program as the real end sequence does: the window goes, then the

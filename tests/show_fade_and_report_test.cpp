@@ -75,7 +75,7 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
     if (c.palette_list != nullptr) platform.files_.add_file("brelvank.qpl", c.palette_list);
     if (c.picture) platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);
-    platform.pace_.at_tick(key_tick, [&] { platform.press(0x2D); });
+    platform.pace_.at_tick(key_tick, [&] { platform.press(testing::key_x); });
     Program program(platform.parts);
     ASSERT_EQ(program.run(), 0) << c.name;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {

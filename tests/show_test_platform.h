@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "platform/pc_scan_codes.h"
 
 namespace brelvank::testing {
 
 // Make codes of the keys the tests press.
-inline constexpr std::uint8_t key_a = 0x1E;
-inline constexpr std::uint8_t key_x = 0x2D;
-inline constexpr std::uint8_t key_f1 = 0x3B;
-inline constexpr std::uint8_t key_f2 = 0x3C;
-inline constexpr std::uint8_t key_f3 = 0x3D;
+inline constexpr std::uint8_t key_a = platform::scan::a;
+inline constexpr std::uint8_t key_x = platform::scan::x;
+inline constexpr std::uint8_t key_f1 = platform::scan::f1;
+inline constexpr std::uint8_t key_f2 = platform::scan::f2;
+inline constexpr std::uint8_t key_f3 = platform::scan::f3;
 
 struct PaletteWrite {
   std::uint64_t tick;
@@ -36,7 +37,7 @@ class ShowTestPlatform final : public platform::MemoryPlatform {
   // A key pressed and released, as the keyboard sends it.
   void press(std::uint8_t make_code) {
     keyboard_.deliver(make_code);
-    keyboard_.deliver(static_cast<std::uint8_t>(make_code | 0x80));
+    keyboard_.deliver(platform::scan::break_of(make_code));
   }
   // The clock reads first, then second, then second again.
   void set_calibration_readings(std::uint32_t first, std::uint32_t second) {

@@ -132,7 +132,7 @@ TEST_F(ProgramEndTest, NoPromptWhenStandardInputOrOutputIsRedirected) {
   for (bool input_console : {false, true}) {
     platform::MemoryPlatform fresh;
     fresh.process_.set_input_is_console(input_console);
-    fresh.process_.set_output_is_console(!input_console);
+    fresh.console_.set_output_is_screen(!input_console);
     ErrorState state;
     RecordingEndSteps fresh_steps;
     ProgramEnd fresh_end{state, fresh.parts, fresh_steps};

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/linux/terminal_repair.h"
+
 namespace brelvank::platform {
 
 namespace {
@@ -13,7 +15,6 @@ namespace {
 // State the signal handlers read: set before they are installed.
 termios saved_terminal_modes{};
 volatile sig_atomic_t terminal_modes_saved = 0;
-std::atomic<bool> terminal_touched{false};
 std::atomic<int> pending_termination{0};
 
 constexpr std::array termination_signals{SIGTERM, SIGHUP, SIGQUIT, SIGINT};
@@ -25,10 +26,7 @@ struct sigaction saved_sigpipe;
 // Undoes the terminal changes with async-signal-safe calls only.
 void repair_terminal() {
   if (terminal_modes_saved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal_modes);
-  if (terminal_touched.load()) {
-    static const char repair[] = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, repair, sizeof repair - 1);
-  }
+  repair_terminal_output();
 }
 
 extern "C" void on_termination_signal(int signal_number) { pending_termination.store(signal_number); }
@@ -41,12 +39,9 @@ extern "C" void on_crash_signal(int signal_number) {
 
 }  // namespace
 
-void note_terminal_touched() { terminal_touched.store(true); }
-
 void LinuxProcess::start(ProgramControl& control) {
   control_ = &control;
   input_is_console_ = isatty(STDIN_FILENO) == 1;
-  output_is_console_ = isatty(STDOUT_FILENO) == 1;
 
   if (input_is_console_ && tcgetattr(STDIN_FILENO, &saved_terminal_modes) == 0) {
     terminal_modes_saved = 1;

@@ -51,9 +51,9 @@ class MeasuredPlatform final {
   MemoryGraphicsSurface surface;
   bool recording = false;
   std::vector<PaletteWrite> writes;
-  LinuxPace pace_;
-  Keyboard keyboard_{pace_};
-  MemoryFileSystem files_;
+  LinuxPace pace;
+  Keyboard keyboard{pace};
+  MemoryFileSystem files;
 
  private:
   MemoryTextConsole console_;
@@ -62,7 +62,7 @@ class MeasuredPlatform final {
   MemoryProcess process_;
 
  public:
-  Platform parts{surface, console_, keyboard_, input_, time_of_day_, pace_, files_, process_};
+  Platform parts{surface, console_, keyboard, input_, time_of_day_, pace, files, process_};
 };
 
 std::string read_file(const std::string& path) {
@@ -97,14 +97,14 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 2 ? argv[2] : "data";
 
   MeasuredPlatform platform;
-  platform.files_.add_file("brelvank.qpl", read_file(folder + "/brelvank.qpl"));
-  platform.files_.add_file("brelvank.bin", read_file(folder + "/brelvank.bin"));
+  platform.files.add_file("brelvank.qpl", read_file(folder + "/brelvank.qpl"));
+  platform.files.add_file("brelvank.bin", read_file(folder + "/brelvank.bin"));
   Program program(platform.parts);
 
   const double wall_start = seconds_of(CLOCK_MONOTONIC);
   const double cpu_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
   double show_start = 0, cpu_show_start = 0, key_time = 0, cpu_at_key = 0;
-  platform.pace_.set_slack_work([&] {
+  platform.pace.set_slack_work([&] {
     const double now = seconds_of(CLOCK_MONOTONIC);
     if (!platform.recording && program.show_state().speed_factor != 0 &&
         program.show_state().flash_entries[8] != 0) {
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
     if (platform.recording && key_time == 0 && now - show_start >= run_seconds) {
       key_time = now;
       cpu_at_key = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
-      platform.keyboard_.deliver(platform::scan::a);
-      platform.keyboard_.deliver(platform::scan::break_of(platform::scan::a));
+      platform.keyboard.deliver(platform::scan::a);
+      platform.keyboard.deliver(platform::scan::break_of(platform::scan::a));
     }
   });
   const int status = program.run();

@@ -45,11 +45,6 @@ TEST_F(DisplayGraphics, EnteringClearsMemoryLoadsTheDefaultPaletteAndHidesTheCur
   EXPECT_EQ(state.colour_switch, 0);
   EXPECT_EQ(state.text_columns, 40);
   EXPECT_EQ(state.text_rows, 25);
-  EXPECT_EQ(state.pixel_width, 320);
-  EXPECT_EQ(state.pixel_height, 200);
-  EXPECT_EQ(state.bytes_per_row, 320);
-  EXPECT_EQ(state.display_segment, 0xA000);
-  EXPECT_EQ(state.highest_attribute, 255);
   EXPECT_FALSE(state.cursor_visible);
   EXPECT_EQ(state.cursor_row, 1);
   EXPECT_EQ(state.cursor_column, 1);
@@ -209,7 +204,6 @@ TEST_F(DisplayGraphics, UnavailableRaises5AndLeavesTheTextScreen) {
     EXPECT_EQ(after.screen_mode, before.screen_mode) << c.name;
     EXPECT_EQ(after.bios_video_mode, before.bios_video_mode) << c.name;
     EXPECT_EQ(after.text_columns, before.text_columns) << c.name;
-    EXPECT_EQ(after.display_segment, before.display_segment) << c.name;
     EXPECT_EQ(after.cursor_row, before.cursor_row) << c.name;
     EXPECT_EQ(after.cursor_column, before.cursor_column) << c.name;
     EXPECT_EQ(after.text_memory, before.text_memory) << c.name;

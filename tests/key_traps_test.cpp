@@ -37,16 +37,16 @@ class KeyTrapsTest : public ::testing::Test {
   void SetUp() override {
     traps.module_start();
     // A runaway wait fails the test instead of hanging it.
-    platform.pace_.on_every_tick([this] {
-      if (platform.pace_.ticks() > 1'000'000) throw std::runtime_error("the poll never came back");
+    platform.pace.on_every_tick([this] {
+      if (platform.pace.ticks() > 1'000'000) throw std::runtime_error("the poll never came back");
     });
   }
 
   void deliver(const Codes& codes) {
-    for (std::uint8_t code : codes) platform.keyboard_.deliver(code);
+    for (std::uint8_t code : codes) platform.keyboard.deliver(code);
   }
   void deliver_at(std::uint64_t tick, Codes codes) {
-    platform.pace_.at_tick(tick, [this, codes] { deliver(codes); });
+    platform.pace.at_tick(tick, [this, codes] { deliver(codes); });
   }
 
   // A handler that notes its key once past the poll point of its label, then
@@ -84,8 +84,8 @@ class KeyTrapsTest : public ::testing::Test {
   // Everything the reads can still take out of the buffer.
   std::string buffered() {
     std::string all;
-    while (platform.keyboard_.bios().key_waiting()) {
-      const std::uint16_t word = platform.keyboard_.take_key_word();
+    while (platform.keyboard.bios().key_waiting()) {
+      const std::uint16_t word = platform.keyboard.take_key_word();
       all += std::to_string(word >> 8) + ":" + std::to_string(word & 0xFF) + " ";
     }
     return all;
@@ -94,8 +94,8 @@ class KeyTrapsTest : public ::testing::Test {
   platform::MemoryPlatform platform;
   ErrorState errors;
   PrinterEcho printer_echo;
-  KeyTraps traps{platform.keyboard_, platform.pace_, errors, printer_echo};
-  KeyboardReads reads{platform.keyboard_, platform.standard_input_, [] { throw EndOfInput{}; }};
+  KeyTraps traps{platform.keyboard, platform.pace, errors, printer_echo};
+  KeyboardReads reads{platform.keyboard, platform.standard_input, [] { throw EndOfInput{}; }};
   std::string log;
   Single speed_factor = 4.0f;
   Single calibrated_speed = 4.0f;
@@ -212,8 +212,8 @@ TEST_F(KeyTrapsTest, NoHandlerStartsWhileTheErrorHandlerIsActiveAndTheKeysStayTa
   EXPECT_EQ(reads.read_key_nowait(), "");
 
   // The error report's wait: F1 does not end it, a letter does.
-  deliver_at(platform.pace_.ticks() + 10, f1);
-  deliver_at(platform.pace_.ticks() + 20, stroke(scan::a));
+  deliver_at(platform.pace.ticks() + 10, f1);
+  deliver_at(platform.pace.ticks() + 20, stroke(scan::a));
   EXPECT_EQ(reads.wait_keys(1), "a");
   traps.poll_point();
   EXPECT_EQ(log, "");
@@ -246,19 +246,19 @@ TEST_F(KeyTrapsTest, PauseStandsStillUntilAnOrdinaryKeyAndTakesIt) {
     for (std::int16_t key : {1, 2, 3}) arm_logging(key);
     log.clear();
     deliver(ctrl_num_lock);
-    const std::uint64_t start = platform.pace_.ticks();
+    const std::uint64_t start = platform.pace.ticks();
     deliver_at(start + 2, c.during);
     // An ordinary key release ends the pause at the latest here.
     deliver_at(start + 100, Codes{scan::break_of(scan::b)});
     traps.poll_point();
     EXPECT_FALSE(traps.paused()) << c.name;
-    EXPECT_EQ(platform.pace_.ticks() < start + 100, c.ends_pause) << c.name;
+    EXPECT_EQ(platform.pace.ticks() < start + 100, c.ends_pause) << c.name;
     EXPECT_EQ(buffered(), c.buffered) << c.name;
-    EXPECT_EQ(platform.keyboard_.shift_flags(), 0) << c.name << ": no modifier left held";
+    EXPECT_EQ(platform.keyboard.shift_flags(), 0) << c.name << ": no modifier left held";
     for (int i = 0; i < 3; ++i) traps.poll_point();
     EXPECT_EQ(log, c.log) << c.name;
     // Past the fallback key, so that it cannot end the next case's pause.
-    while (platform.pace_.ticks() <= start + 100) platform.pace_.tick();
+    while (platform.pace.ticks() <= start + 100) platform.pace.tick();
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(KeyTrapsTest, CtrlPrtScTogglesThePrinterEchoAtThePollPointAndGoesOn) {
   };
   for (const Case& c : cases) {
     traps.module_start();
-    platform.keyboard_.flush_buffer();
+    platform.keyboard.flush_buffer();
     deliver(c.codes);
     EXPECT_FALSE(printer_echo.on) << c.name;
     traps.poll_point();
@@ -338,7 +338,7 @@ TEST_F(KeyTrapsTest, ModuleStartDisarmsAndRemovingTheHookGivesKeysBackToTheStand
 
   arm_logging(1);
   traps.remove_keyboard_hook();
-  EXPECT_FALSE(platform.keyboard_.hook_installed());
+  EXPECT_FALSE(platform.keyboard.hook_installed());
   deliver(f1);
   traps.poll_point();
   EXPECT_EQ(log, "");

@@ -22,16 +22,16 @@ struct EndOfInput {};
 class KeyboardReadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.pace_.on_every_tick([this] {
-      if (platform.pace_.ticks() > 100'000) throw std::runtime_error("the read never came back");
+    platform.pace.on_every_tick([this] {
+      if (platform.pace.ticks() > 100'000) throw std::runtime_error("the read never came back");
     });
   }
 
   void deliver(const Codes& codes) {
-    for (std::uint8_t code : codes) platform.keyboard_.deliver(code);
+    for (std::uint8_t code : codes) platform.keyboard.deliver(code);
   }
   KeyboardReads make_reads() {
-    return KeyboardReads(platform.keyboard_, platform.standard_input_, [this] {
+    return KeyboardReads(platform.keyboard, platform.standard_input, [this] {
       ++ends;
       throw EndOfInput{};
     });
@@ -94,18 +94,18 @@ TEST_F(KeyboardReadsTest, KeyStrokesGiveTheirKeyTexts) {
   };
   for (const Case& c : cases) {
     platform::MemoryPlatform fresh;
-    KeyboardReads reads(fresh.keyboard_, fresh.standard_input_, [] { throw EndOfInput{}; });
-    for (std::uint8_t code : c.codes) fresh.keyboard_.deliver(code);
+    KeyboardReads reads(fresh.keyboard, fresh.standard_input, [] { throw EndOfInput{}; });
+    for (std::uint8_t code : c.codes) fresh.keyboard.deliver(code);
     EXPECT_EQ(reads.read_key_nowait(), c.text) << c.name;
-    EXPECT_FALSE(fresh.keyboard_.bios().key_waiting()) << c.name << ": the key word was taken";
+    EXPECT_FALSE(fresh.keyboard.bios().key_waiting()) << c.name << ": the key word was taken";
   }
 }
 
 TEST_F(KeyboardReadsTest, ReadKeyNowaitIsOneStatusRequestAndReadsKeysInTheOrderTyped) {
   KeyboardReads reads = make_reads();
-  const std::uint64_t before = platform.pace_.ticks();
+  const std::uint64_t before = platform.pace.ticks();
   EXPECT_EQ(reads.read_key_nowait(), "");
-  EXPECT_EQ(platform.pace_.ticks(), before + 1);
+  EXPECT_EQ(platform.pace.ticks(), before + 1);
   deliver(stroke(scan::a) + stroke(scan::b));
   EXPECT_EQ(reads.read_key_nowait(), "a");
   EXPECT_EQ(reads.read_key_nowait(), "b");
@@ -130,10 +130,10 @@ TEST_F(KeyboardReadsTest, WaitKeysGivesOneByteAKeyAndWaitsPastLostKeys) {
   };
   for (const Case& c : cases) {
     platform::MemoryPlatform fresh;
-    KeyboardReads reads(fresh.keyboard_, fresh.standard_input_, [] { throw EndOfInput{}; });
+    KeyboardReads reads(fresh.keyboard, fresh.standard_input, [] { throw EndOfInput{}; });
     const Codes codes = c.codes;
-    fresh.pace_.at_tick(fresh.pace_.ticks() + 50, [&fresh, codes] {
-      for (std::uint8_t code : codes) fresh.keyboard_.deliver(code);
+    fresh.pace.at_tick(fresh.pace.ticks() + 50, [&fresh, codes] {
+      for (std::uint8_t code : codes) fresh.keyboard.deliver(code);
     });
     EXPECT_EQ(reads.wait_keys(c.count), c.text) << c.name;
   }
@@ -151,8 +151,8 @@ TEST_F(KeyboardReadsTest, WaitKeysWithANegativeCountRaisesIllegalFunctionCall) {
 }
 
 TEST_F(KeyboardReadsTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram) {
-  platform.standard_input_.set_redirected(true);
-  platform.standard_input_.add_bytes("x\0\xFD"s + "yz");
+  platform.standard_input.set_redirected(true);
+  platform.standard_input.add_bytes("x\0\xFD"s + "yz");
   deliver(stroke(scan::a));  // the keyboard is not read at all
   KeyboardReads reads = make_reads();
   EXPECT_EQ(reads.read_key_nowait(), "x");
@@ -162,7 +162,7 @@ TEST_F(KeyboardReadsTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram
   EXPECT_THROW(reads.read_key_nowait(), EndOfInput);
   EXPECT_THROW(reads.wait_keys(1), EndOfInput);
   EXPECT_EQ(ends, 2);
-  EXPECT_TRUE(platform.keyboard_.bios().key_waiting());
+  EXPECT_TRUE(platform.keyboard.bios().key_waiting());
 }
 
 TEST(KeyWordTranslation, ExtendedKeysAreDeliveredExactlyForTheirSet) {

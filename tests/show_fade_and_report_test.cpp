@@ -71,24 +71,24 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
   constexpr std::uint64_t key_tick = 100000;
   for (const Case& c : cases) {
     ShowTestPlatform platform;
-    platform.graphics_.set_available(c.graphics_available);
-    if (c.palette_list != nullptr) platform.files_.add_file("brelvank.qpl", c.palette_list);
+    platform.graphics.set_available(c.graphics_available);
+    if (c.palette_list != nullptr) platform.files.add_file("brelvank.qpl", c.palette_list);
     if (c.picture) platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);
-    platform.pace_.at_tick(key_tick, [&] { platform.press(testing::key_x); });
+    platform.pace.at_tick(key_tick, [&] { platform.press(testing::key_x); });
     Program program(platform.parts);
     ASSERT_EQ(program.run(), 0) << c.name;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      const std::string& row = platform.console_.row(static_cast<int>(i) + 1);
+      const std::string& row = platform.console.row(static_cast<int>(i) + 1);
       EXPECT_EQ(row.substr(0, c.lines[i].size()), c.lines[i]) << c.name << " row " << i + 1;
       EXPECT_EQ(row.find_first_not_of(' ', c.lines[i].size()), std::string::npos)
           << c.name << " row " << i + 1;
     }
-    EXPECT_EQ(platform.console_.columns(), 80) << c.name;
-    EXPECT_EQ(platform.pace_.ticks() > key_tick, c.waits) << c.name;
-    EXPECT_FALSE(platform.graphics_.is_open()) << c.name;
-    EXPECT_EQ(platform.console_.give_backs(), 1) << c.name;
-    EXPECT_EQ(platform.files_.open_count(), 0) << c.name;
+    EXPECT_EQ(platform.console.columns(), 80) << c.name;
+    EXPECT_EQ(platform.pace.ticks() > key_tick, c.waits) << c.name;
+    EXPECT_FALSE(platform.graphics.is_open()) << c.name;
+    EXPECT_EQ(platform.console.give_backs(), 1) << c.name;
+    EXPECT_EQ(platform.files.open_count(), 0) << c.name;
   }
 }
 

@@ -28,25 +28,23 @@ struct PaletteWrite {
 class ShowTestPlatform final : public platform::MemoryPlatform {
  public:
   ShowTestPlatform() {
-    graphics_.observe_palette_writes([this](std::uint8_t index, platform::PaletteRegister colour) {
-      writes.push_back({pace_.ticks(), index, colour});
+    graphics.observe_palette_writes([this](std::uint8_t index, platform::PaletteRegister colour) {
+      writes.push_back({pace.ticks(), index, colour});
       if (on_write) on_write(writes.back());
     });
   }
 
   // A key pressed and released, as the keyboard sends it.
   void press(std::uint8_t make_code) {
-    keyboard_.deliver(make_code);
-    keyboard_.deliver(platform::scan::break_of(make_code));
+    keyboard.deliver(make_code);
+    keyboard.deliver(platform::scan::break_of(make_code));
   }
   // The clock reads first, then second, then second again.
   void set_calibration_readings(std::uint32_t first, std::uint32_t second) {
-    time_of_day_.set_source([this, first, second] { return readings_++ == 0 ? first : second; });
+    time_of_day.set_source([this, first, second] { return readings_++ == 0 ? first : second; });
   }
   // A picture file with a header and no data.
-  void add_empty_picture() {
-    files_.add_file("brelvank.bin", std::string("\xFD\x00\xA0\x00\x00\x00\x00", 7));
-  }
+  void add_empty_picture() { files.add_file("brelvank.bin", std::string("\xFD\x00\xA0\x00\x00\x00\x00", 7)); }
 
   std::vector<PaletteWrite> writes;
   std::function<void(const PaletteWrite&)> on_write;

@@ -52,7 +52,7 @@ platform::PaletteRegister row_colour(int row, int level) {
 class ShowTrace : public ::testing::Test {
  protected:
   ShowTrace() {
-    platform.files_.add_file("brelvank.qpl", "1,63\r\n");
+    platform.files.add_file("brelvank.qpl", "1,63\r\n");
     platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);  // 0.11 s
   }

@@ -22,6 +22,7 @@
 #include "platform/pc_scan_codes.h"
 #include "services/random_generator.h"
 #include "show/program.h"
+#include "show/show_ticks.h"
 
 namespace {
 
@@ -124,13 +125,13 @@ int main(int argc, char** argv) {
 
   const Single speed = program.show_state().speed_factor;
   constexpr double tick = 1.0 / Pace::ticks_per_second;
-  const std::uint8_t order[] = {2, 3, 4, 5, 6, 7, 8, 255, 254};
+  const auto& order = show_ticks::flash_order;
 
-  // Designed lengths: a hold is 3 ticks a pass (two poll points and one
-  // keyboard status request) and two poll points around it; a pause between
-  // cycles is 3 ticks a pass and seven poll points.
+  // Designed lengths: the ticks of each wait pass and of the poll points
+  // around a hold and between cycles.
+  const double per_pass = static_cast<double>(show_ticks::per_wait_pass);
   const double hold_passes = std::floor(static_cast<double>(store_single(100.0L * speed))) + 1;
-  const double designed_hold = (3 * hold_passes + 2) * tick;
+  const double designed_hold = (per_pass * hold_passes + static_cast<double>(show_ticks::around_hold)) * tick;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
   RandomGenerator generator;
   std::vector<double> pause_passes;
@@ -153,7 +154,9 @@ int main(int argc, char** argv) {
     designed_holds.push_back(designed_hold);
     if (lit.index == order[0] && last_black >= 0) {
       pauses.push_back(lit.time - last_black);
-      designed_pauses.push_back((3 * pause_passes[static_cast<std::size_t>(cycle)] + 7) * tick);
+      designed_pauses.push_back((per_pass * pause_passes[static_cast<std::size_t>(cycle)] +
+                                 static_cast<double>(show_ticks::between_cycles)) *
+                                tick);
     }
     if (lit.index == order[0]) ++cycle;
     if (black.index == order[8]) last_black = black.time;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "display/default_palette.h"
 #include "display/display.h"
@@ -85,10 +87,10 @@ TEST_F(DisplayGraphics, DefaultPaletteEntries) {
   }
 }
 
-// Each hue ring walks once round the wheel: one component moves at a time,
-// every component stays within the ring's own levels, and the last entry
-// leads back to the first.
-TEST_F(DisplayGraphics, DefaultPaletteHueRingsWalkRoundTheWheel) {
+// The hue rings as the rule words them: the nine level sets L0-L4, and for
+// each ring six legs, each a moving component rising L0 to L4 or falling L3
+// to L1 while the other two stand at lo (L0) or hi (L4).
+TEST_F(DisplayGraphics, DefaultPaletteHueRingsFollowTheRule) {
   const std::array<std::array<int, 5>, 9> level_sets{{
       {0, 16, 31, 47, 63},
       {31, 39, 47, 55, 63},
@@ -100,25 +102,38 @@ TEST_F(DisplayGraphics, DefaultPaletteHueRingsWalkRoundTheWheel) {
       {8, 10, 12, 14, 16},
       {11, 12, 13, 15, 16},
   }};
-  const auto components = [](const PaletteRegister& c) { return std::array<int, 3>{c.red, c.green, c.blue}; };
-  for (int ring = 0; ring < hue_ring_count; ++ring) {
-    const auto& levels = level_sets[static_cast<std::size_t>(ring)];
-    const int first = first_hue_ring_entry + ring * hue_ring_length;
-    EXPECT_EQ(default_palette()[static_cast<std::size_t>(first)],
-              (PaletteRegister{static_cast<std::uint8_t>(levels[0]), static_cast<std::uint8_t>(levels[0]),
-                               static_cast<std::uint8_t>(levels[4])}))
-        << "ring " << ring << " starts at blue";
-    for (int i = 0; i < hue_ring_length; ++i) {
-      const auto here = components(default_palette()[static_cast<std::size_t>(first + i)]);
-      const auto next =
-          components(default_palette()[static_cast<std::size_t>(first + (i + 1) % hue_ring_length)]);
-      int moved = 0;
-      for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_NE(std::ranges::find(levels, here[k]), levels.end()) << "ring " << ring << " entry " << i;
-        if (here[k] != next[k]) ++moved;
+  const std::array<std::array<std::string_view, 3>, 6> legs{{
+      {"red rising", "green lo", "blue hi"},
+      {"blue falling", "red hi", "green lo"},
+      {"green rising", "red hi", "blue lo"},
+      {"red falling", "green hi", "blue lo"},
+      {"blue rising", "red lo", "green hi"},
+      {"green falling", "red lo", "blue hi"},
+  }};
+  const auto component = [](std::string_view words) -> std::size_t {
+    return words.starts_with("red") ? 0 : words.starts_with("green") ? 1 : 2;
+  };
+  std::vector<PaletteRegister> expected;
+  for (const auto& levels : level_sets) {
+    for (const auto& leg : legs) {
+      std::array<int, 3> standing{};
+      for (std::string_view other : {leg[1], leg[2]}) {
+        standing[component(other)] = other.ends_with("hi") ? levels[4] : levels[0];
       }
-      EXPECT_EQ(moved, 1) << "ring " << ring << " entry " << i;
+      const bool rising = leg[0].ends_with("rising");
+      const std::vector<int> steps = rising ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{3, 2, 1};
+      for (int step : steps) {
+        std::array<int, 3> rgb = standing;
+        rgb[component(leg[0])] = levels[static_cast<std::size_t>(step)];
+        expected.push_back({static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                            static_cast<std::uint8_t>(rgb[2])});
+      }
     }
+  }
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(hue_ring_count * hue_ring_length));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::size_t entry = static_cast<std::size_t>(first_hue_ring_entry) + i;
+    EXPECT_EQ(default_palette()[entry], expected[i]) << "entry " << entry;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "services/random_generator.h"
 #include "show/program.h"
+#include "show/show_ticks.h"
 #include "show_test_platform.h"
 
 namespace brelvank {
@@ -16,15 +17,13 @@ using testing::ShowTestPlatform;
 
 using testing::key_a;
 
-constexpr std::uint8_t flash_order[] = {2, 3, 4, 5, 6, 7, 8, 255, 254};
+using show_ticks::flash_order;
 constexpr int brightness[] = {10, 18, 26, 34, 42, 34, 26, 18, 10};
 
-// Ticks of the pace that the show's statements spend around its waits: each
-// pass of a pause or hold is two poll points and one keyboard status request.
-constexpr std::uint64_t ticks_per_wait_pass = 3;
-constexpr std::uint64_t ticks_around_hold = 2;      // before the hold length, before the black
-constexpr std::uint64_t ticks_between_entries = 2;  // before the next, before the lit
-constexpr std::uint64_t ticks_between_cycles = 7;   // the poll points from the last black to the lit
+constexpr std::uint64_t ticks_per_wait_pass = show_ticks::per_wait_pass;
+constexpr std::uint64_t ticks_around_hold = show_ticks::around_hold;
+constexpr std::uint64_t ticks_between_entries = show_ticks::between_entries;
+constexpr std::uint64_t ticks_between_cycles = show_ticks::between_cycles;
 // From the last palette-list write to the show: the rest of the list loop,
 // the picture, the two tables (9 x 2 and 9 x 5 poll points and one more) and
 // the first cycle's poll points before its first lit entry.

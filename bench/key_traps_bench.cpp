@@ -23,7 +23,7 @@ class UnpacedPace final : public platform::Pace {
 struct Rig {
   Rig() {
     traps.module_start();
-    for (std::int16_t key : {1, 2, 3}) {
+    for (const std::int16_t key : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
       traps.set_key_trap(key, [this] { traps.return_from_trap(); });
       traps.enable_key_trap(key);
     }

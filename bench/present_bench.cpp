@@ -102,7 +102,7 @@ void BM_ConvertIntoLockedTexture(benchmark::State& state) {
     return;
   }
   PixelTable table;
-  for (int e = 0; e < 256; ++e)
+  for (std::size_t e = 0; e < table.size(); ++e)
     table[e] = texture_pixel(open.window.palette_register(static_cast<std::uint8_t>(e)));
 
   void* pixels = nullptr;

@@ -46,9 +46,9 @@ struct Written {
 TEST(PictureFile, LoadsTheHeaderTargetIntoDisplayMemoryOnly) {
   struct Case {
     const char* name;
-    std::optional<std::string> file;  // nothing: no such file
-    std::vector<Written> written;
-    std::optional<ErrorCode> error;
+    std::optional<std::string> file{};  // nothing: no such file
+    std::vector<Written> written{};
+    std::optional<ErrorCode> error{};
     std::function<void(MemoryFileSystem&)> inject = nullptr;
     std::string load_name = picture_file;
     std::optional<std::uint16_t> offset{};

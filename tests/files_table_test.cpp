@@ -295,7 +295,9 @@ TEST(BuiltInList, ReadsItemsInTheNumberSyntaxUpToItsEnd) {
 
   MemoryFileSystem files;
   FileTable table(files);
-  for (const Single item : {2, 3, 4, 5, 6, 7, 8, 255, 254}) EXPECT_EQ(table.read_list_number(), item);
+  for (const Single item : {2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 255.0f, 254.0f}) {
+    EXPECT_EQ(table.read_list_number(), item);
+  }
   EXPECT_EQ(raised_by([&] { table.read_list_number(); }), error::out_of_data);
   EXPECT_EQ(raised_by([&] { table.read_list_number(); }), error::out_of_data);
 }

@@ -127,7 +127,7 @@ TEST_F(KeyTrapsTest, ArmedKeysAreTakenAndRunTheirHandlerOncePerPollPoint) {
   };
   for (const Case& c : cases) {
     traps.module_start();
-    for (std::int16_t key : {1, 2, 3, 11, 30}) arm_logging(key);
+    for (const int key : {1, 2, 3, 11, 30}) arm_logging(static_cast<std::int16_t>(key));
     log.clear();
     buffered();
     deliver(c.codes);
@@ -243,7 +243,7 @@ TEST_F(KeyTrapsTest, PauseStandsStillUntilAnOrdinaryKeyAndTakesIt) {
   };
   for (const Case& c : cases) {
     traps.module_start();
-    for (std::int16_t key : {1, 2, 3}) arm_logging(key);
+    for (const int key : {1, 2, 3}) arm_logging(static_cast<std::int16_t>(key));
     log.clear();
     deliver(ctrl_num_lock);
     const std::uint64_t start = platform.pace.ticks();
@@ -290,11 +290,13 @@ TEST_F(KeyTrapsTest, CtrlPrtScTogglesThePrinterEchoAtThePollPointAndGoesOn) {
 }
 
 TEST_F(KeyTrapsTest, KeyNumbersOutsideTheTrappableOnesRaiseIllegalFunctionCall) {
-  for (std::int16_t key : {0, -1, 26, 29, 32, 255}) {
+  for (const int number : {0, -1, 26, 29, 32, 255}) {
+    const auto key = static_cast<std::int16_t>(number);
     EXPECT_EQ(raised_by([&] { traps.set_key_trap(key, [] {}); }), error::illegal_function_call) << key;
     EXPECT_EQ(raised_by([&] { traps.enable_key_trap(key); }), error::illegal_function_call) << key;
   }
-  for (std::int16_t key : {1, 15, 25, 30, 31}) {
+  for (const int number : {1, 15, 25, 30, 31}) {
+    const auto key = static_cast<std::int16_t>(number);
     EXPECT_EQ(raised_by([&] { traps.set_key_trap(key, [] {}); }), std::nullopt) << key;
     EXPECT_EQ(raised_by([&] { traps.enable_key_trap(key); }), std::nullopt) << key;
   }

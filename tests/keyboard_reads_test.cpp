@@ -173,7 +173,7 @@ TEST(KeyWordTranslation, ExtendedKeysAreDeliveredExactlyForTheirSet) {
   for (int scan = 0; scan < 256; ++scan) {
     bool expected = false;
     for (const auto& [low, high] : delivered) expected = expected || (scan >= low && scan <= high);
-    for (std::uint8_t marker : {0x00, 0xE0, 0xF0}) {
+    for (const int marker : {0x00, 0xE0, 0xF0}) {
       const std::uint16_t word = static_cast<std::uint16_t>(scan << 8 | marker);
       if (word == 0) continue;
       const TranslatedKeyWord key = translate_key_word(word, true);

@@ -32,7 +32,8 @@ TEST(SdlWindowColours, ConversionMapsEveryVisibleByteThroughTheTableAndKeepsTheP
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   PixelTable table{};
   // Distinct channels, so a swapped or skipped pixel shows.
-  for (std::size_t i = 0; i < table.size(); ++i) table[i] = 0x01000000u * (i ^ 0x5A) + 0x10203u * i;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    table[i] = static_cast<std::uint32_t>(0x01000000u * (i ^ 0x5A) + 0x10203u * i);
   constexpr int pitch_pixels = 330;
   constexpr std::uint32_t untouched = 0xDEADBEEF;
   std::vector<std::uint32_t> pixels(pitch_pixels * surface_height, untouched);
@@ -41,8 +42,11 @@ TEST(SdlWindowColours, ConversionMapsEveryVisibleByteThroughTheTableAndKeepsTheP
 
   for (int y = 0; y < surface_height; ++y) {
     for (int x = 0; x < pitch_pixels; ++x) {
-      const std::uint32_t want = x < surface_width ? table[memory[y * 320 + x]] : untouched;
-      ASSERT_EQ(pixels[y * pitch_pixels + x], want) << "x " << x << " y " << y;
+      const auto at = [](int row, int column, int width) {
+        return static_cast<std::size_t>(row * width + column);
+      };
+      const std::uint32_t want = x < surface_width ? table[memory[at(y, x, 320)]] : untouched;
+      ASSERT_EQ(pixels[at(y, x, pitch_pixels)], want) << "x " << x << " y " << y;
     }
   }
 }

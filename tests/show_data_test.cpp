@@ -104,7 +104,7 @@ TEST_F(ShowData, FlashEntriesStartBlackAndLightVisibleRegionsInOrderAcrossTheScr
   std::map<int, Region> regions;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      Region& r = regions[static_cast<std::uint8_t>(bin[7 + y * 320 + x])];
+      Region& r = regions[static_cast<std::uint8_t>(bin[static_cast<std::size_t>(7 + y * 320 + x)])];
       ++r.pixels;
       r.x_sum += x;
       r.left = std::min(r.left, x);
@@ -122,7 +122,7 @@ TEST_F(ShowData, FlashEntriesStartBlackAndLightVisibleRegionsInOrderAcrossTheScr
     EXPECT_GE(r.pixels, 400) << "entry " << entry;
     EXPECT_GE(r.right - r.left, 20) << "entry " << entry;
     EXPECT_GE(r.bottom - r.top, 20) << "entry " << entry;
-    const double centre = r.pixels > 0 ? static_cast<double>(r.x_sum) / r.pixels : -1;
+    const double centre = r.pixels > 0 ? static_cast<double>(r.x_sum) / static_cast<double>(r.pixels) : -1;
     EXPECT_GT(centre, previous_centre + 16) << "entry " << entry << " lies right of the one lit before";
     previous_centre = centre;
   }

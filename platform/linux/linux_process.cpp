@@ -62,7 +62,7 @@ void LinuxProcess::start(ProgramControl& control) {
     sigaction(termination_signals[i], &action, &saved_termination[i]);
   }
   action.sa_handler = on_crash_signal;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   for (std::size_t i = 0; i < crash_signals.size(); ++i) {
     sigaction(crash_signals[i], &action, &saved_crash[i]);
   }

@@ -44,7 +44,9 @@ bool load_picture(SdlWindow& window, const std::string& path) {
   auto memory = window.memory();
   if (target < 0 || target + length > static_cast<long>(memory.size())) return false;
   if (file.size() < 7 + static_cast<std::size_t>(length)) return false;
-  for (long i = 0; i < length; ++i) memory[target + i] = static_cast<std::uint8_t>(file[7 + i]);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
+    memory[static_cast<std::size_t>(target) + i] = static_cast<std::uint8_t>(file[7 + i]);
+  }
   window.memory_changed();
   return true;
 }

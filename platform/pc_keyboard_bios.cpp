@@ -298,9 +298,8 @@ void PcKeyboardBios::handle_make(std::uint8_t code) {
     word = words.alt;
   } else if (ctrl) {
     word = words.ctrl;
-  } else if (is_letter(code) && (shifted != ((shift_flags_ & shift::caps_lock) != 0))) {
-    word = words.shifted;
-  } else if (!is_letter(code) && shifted) {
+  } else if (shifted != (is_letter(code) && (shift_flags_ & shift::caps_lock) != 0)) {
+    // CapsLock turns Shift round for the letters only.
     word = words.shifted;
   } else {
     word = words.normal;

@@ -32,15 +32,14 @@ class ShowData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    generated_ = new fs::path(fs::temp_directory_path() / ("brelvank_show_data_" + std::to_string(stamp)));
-    fs::create_directories(*generated_);
-    const std::string command =
-        std::string("\"") + BRELVANK_DATA_TOOL + "\" \"" + generated_->string() + "\"";
-    tool_status_ = std::system(command.c_str());
+    generated = new fs::path(fs::temp_directory_path() / ("brelvank_show_data_" + std::to_string(stamp)));
+    fs::create_directories(*generated);
+    const std::string command = std::string("\"") + BRELVANK_DATA_TOOL + "\" \"" + generated->string() + "\"";
+    tool_status = std::system(command.c_str());
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*generated_);
-    delete generated_;
+    fs::remove_all(*generated);
+    delete generated;
   }
 
   static fs::path committed(const char* name) { return fs::path(BRELVANK_SOURCE_DIR) / "data" / name; }
@@ -68,14 +67,14 @@ class ShowData : public ::testing::Test {
     return pairs;
   }
 
-  static inline fs::path* generated_ = nullptr;
-  static inline int tool_status_ = -1;
+  static inline fs::path* generated = nullptr;
+  static inline int tool_status = -1;
 };
 
 TEST_F(ShowData, CommittedFilesAreTheToolsOutputByteForByte) {
-  ASSERT_EQ(tool_status_, 0);
+  ASSERT_EQ(tool_status, 0);
   for (const char* name : {"brelvank.bin", "brelvank.qpl"}) {
-    const std::string made = read_bytes(*generated_ / name);
+    const std::string made = read_bytes(*generated / name);
     ASSERT_FALSE(made.empty()) << name;
     EXPECT_TRUE(made == read_bytes(committed(name))) << name << " differs: run make_show_data data";
   }

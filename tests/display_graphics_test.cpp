@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,21 +89,24 @@ TEST_F(DisplayGraphics, DefaultPaletteEntries) {
   }
 }
 
-// The hue rings as the rule words them: the nine level sets L0-L4, and for
-// each ring six legs, each a moving component rising L0 to L4 or falling L3
+// The hue rings as the rule words them: nine level sets L0-L4 and, for each
+// ring, six legs, each a moving component rising L0 to L4 or falling L3
 // to L1 while the other two stand at lo (L0) or hi (L4).
 TEST_F(DisplayGraphics, DefaultPaletteHueRingsFollowTheRule) {
-  const std::array<std::array<int, 5>, 9> level_sets{{
-      {0, 16, 31, 47, 63},
-      {31, 39, 47, 55, 63},
-      {45, 49, 54, 58, 63},
-      {0, 7, 14, 21, 28},
-      {14, 17, 21, 24, 28},
-      {20, 22, 24, 26, 28},
-      {0, 4, 8, 12, 16},
-      {8, 10, 12, 14, 16},
-      {11, 12, 13, 15, 16},
-  }};
+  // The level sets in the rule's own writing.
+  constexpr std::string_view rule_levels =
+      "(0,16,31,47,63), (31,39,47,55,63), (45,49,54,58,63), (0,7,14,21,28), (14,17,21,24,28), "
+      "(20,22,24,26,28), (0,4,8,12,16), (8,10,12,14,16), (11,12,13,15,16)";
+  std::vector<std::array<int, 5>> level_sets;
+  for (std::size_t at = rule_levels.find('('); at != std::string_view::npos;
+       at = rule_levels.find('(', at + 1)) {
+    std::array<int, 5> levels{};
+    std::istringstream numbers(std::string(rule_levels.substr(at + 1, rule_levels.find(')', at) - at - 1)));
+    char comma = 0;
+    for (int& level : levels) numbers >> level >> comma;
+    level_sets.push_back(levels);
+  }
+  ASSERT_EQ(level_sets.size(), static_cast<std::size_t>(hue_ring_count));
   const std::array<std::array<std::string_view, 3>, 6> legs{{
       {"red rising", "green lo", "blue hi"},
       {"blue falling", "red hi", "green lo"},

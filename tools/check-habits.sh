@@ -32,7 +32,12 @@ check_werror() {
 check_tidy() {
   echo "== clang-tidy"
   [[ -f build/werror/compile_commands.json ]] || check_werror
-  sources | grep '\.cpp$' | xargs -P "$jobs" -n 4 clang-tidy -p build/werror --quiet
+  local status=0
+  sources | grep '\.cpp$' | xargs -P "$jobs" -n 4 clang-tidy -p build/werror --quiet >build/werror/tidy.log 2>&1 ||
+    status=$?
+  # Without the count of warnings in system headers that it leaves out.
+  grep -v '^[0-9]* warnings\? generated\.$' build/werror/tidy.log || true
+  return "$status"
 }
 
 check_fuzz() {

@@ -10,20 +10,20 @@ seconds="${2:-30}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 socket="brelvank-cpu-$$"
-display=""
-for n in $(seq 200 250); do
-  [[ -e "/tmp/.X${n}-lock" ]] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  display=":$n"
-  break
-done
+# A display number the server picks and reports itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+display=":$(tr -d '[:space:]' <"$work/display")"
 cp "$root/data/brelvank.bin" "$root/data/brelvank.qpl" "$work/"
-tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 "cd '$work' && DISPLAY=$display ${BRELVANK_ENV:-} '$program'; exec sleep 60"
+tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 \
+  "cd '$work' && DISPLAY=$display ${BRELVANK_ENV:-} sh -c 'echo \$\$ > pid; exec \"\$0\"' '$program'; exec sleep 60"
 sleep 3
-pid="$(pgrep -f "^$program\$" | head -1)"
+pid="$(cat "$work/pid")"
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 program_before="$(cpu_ticks "$pid")"

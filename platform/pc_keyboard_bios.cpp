@@ -16,7 +16,7 @@ struct KeyWords {
   std::uint16_t alt;
 };
 
-constexpr std::size_t table_size = 0x59;
+constexpr std::size_t table_size = scan::f12 + 1;
 
 // Set-1 make codes without prefix, US layout. Shift keys, lock keys and the
 // codes that have no key here are all zero.
@@ -116,35 +116,25 @@ constexpr std::array<KeyWords, table_size> key_table{{
 
 // The grey keys of the enhanced keyboard (E0h prefix). Their character code
 // is E0h where the keypad twin has 00h, so a program can tell them apart.
+constexpr std::array<KeyWords, table_size> grey_key_table = [] {
+  std::array<KeyWords, table_size> words{};
+  words[scan::enter] = {0xE00D, 0xE00D, 0xE00A, 0xA600};      // keypad Enter
+  words[scan::slash] = {0xE02F, 0xE02F, 0x9500, 0xA400};      // keypad /
+  words[scan::home] = {0x47E0, 0x47E0, 0x77E0, 0x9700};       // Home
+  words[scan::up] = {0x48E0, 0x48E0, 0x8DE0, 0x9800};         // Up
+  words[scan::page_up] = {0x49E0, 0x49E0, 0x84E0, 0x9900};    // PgUp
+  words[scan::left] = {0x4BE0, 0x4BE0, 0x73E0, 0x9B00};       // Left
+  words[scan::right] = {0x4DE0, 0x4DE0, 0x74E0, 0x9D00};      // Right
+  words[scan::end] = {0x4FE0, 0x4FE0, 0x75E0, 0x9F00};        // End
+  words[scan::down] = {0x50E0, 0x50E0, 0x91E0, 0xA000};       // Down
+  words[scan::page_down] = {0x51E0, 0x51E0, 0x76E0, 0xA100};  // PgDn
+  words[scan::insert] = {0x52E0, 0x52E0, 0x92E0, 0xA200};     // Insert
+  words[scan::del] = {0x53E0, 0x53E0, 0x93E0, 0xA300};        // Delete
+  return words;
+}();
+
 constexpr KeyWords grey_key_words(std::uint8_t code) {
-  switch (code) {
-    case scan::enter:
-      return {0xE00D, 0xE00D, 0xE00A, 0xA600};  // keypad Enter
-    case scan::slash:
-      return {0xE02F, 0xE02F, 0x9500, 0xA400};  // keypad /
-    case scan::home:
-      return {0x47E0, 0x47E0, 0x77E0, 0x9700};  // Home
-    case scan::up:
-      return {0x48E0, 0x48E0, 0x8DE0, 0x9800};  // Up
-    case scan::page_up:
-      return {0x49E0, 0x49E0, 0x84E0, 0x9900};  // PgUp
-    case scan::left:
-      return {0x4BE0, 0x4BE0, 0x73E0, 0x9B00};  // Left
-    case scan::right:
-      return {0x4DE0, 0x4DE0, 0x74E0, 0x9D00};  // Right
-    case scan::end:
-      return {0x4FE0, 0x4FE0, 0x75E0, 0x9F00};  // End
-    case scan::down:
-      return {0x50E0, 0x50E0, 0x91E0, 0xA000};  // Down
-    case scan::page_down:
-      return {0x51E0, 0x51E0, 0x76E0, 0xA100};  // PgDn
-    case scan::insert:
-      return {0x52E0, 0x52E0, 0x92E0, 0xA200};  // Insert
-    case scan::del:
-      return {0x53E0, 0x53E0, 0x93E0, 0xA300};  // Delete
-    default:
-      return {0, 0, 0, 0};
-  }
+  return code < table_size ? grey_key_table[code] : KeyWords{0, 0, 0, 0};
 }
 
 constexpr bool is_letter(std::uint8_t code) {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
-test_packages=("${show_packages[@]}" clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+test_packages=("${show_packages[@]}" clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux)
 
 case "${1:-show}" in

@@ -1,5 +1,7 @@
 #include "services/key_traps.h"
 
+#include <bit>
+
 #include "services/error_code.h"
 #include "services/key_hook_decision.h"
 
@@ -7,11 +9,14 @@ namespace brelvank {
 
 namespace {
 
-// Per-key flags shared with the hook.
-constexpr std::uint8_t flag_defined = 0x01;
-constexpr std::uint8_t flag_armed = 0x02;
-constexpr std::uint8_t flag_pressed = 0x04;
-constexpr std::uint8_t flags_taken = flag_defined | flag_armed | flag_pressed;
+constexpr std::uint32_t key_bit(std::size_t key) { return std::uint32_t{1} << key; }
+
+// The keys that have codes of their own, so that their traps can be taken.
+constexpr std::uint32_t keys_with_codes = [] {
+  std::uint32_t keys = key_bit(30) | key_bit(31);
+  for (std::size_t key = 1; key <= last_cursor_key; ++key) keys |= key_bit(key);
+  return keys;
+}();
 
 // A handler's end without a running handler.
 constexpr ErrorCode return_without_call = 3;
@@ -20,11 +25,7 @@ constexpr ErrorCode return_without_call = 3;
 
 KeyTraps::KeyTraps(platform::Keyboard& keyboard, platform::Pace& pace, const ErrorState& errors,
                    PrinterEcho& printer_echo)
-    : keyboard_(keyboard), pace_(pace), errors_(errors), printer_echo_(printer_echo) {
-  for (std::size_t key = 1; key <= last_cursor_key; ++key) key_flags_[key].store(flag_defined);
-  key_flags_[30].store(flag_defined);
-  key_flags_[31].store(flag_defined);
-}
+    : keyboard_(keyboard), pace_(pace), errors_(errors), printer_echo_(printer_echo) {}
 
 KeyTraps::~KeyTraps() { remove_keyboard_hook(); }
 
@@ -39,7 +40,8 @@ void KeyTraps::module_start() {
   printer_echo_armed_.store(true);
   pause_armed_.store(true);
   break_armed_.store(false);
-  for (auto& flags : key_flags_) flags.fetch_and(static_cast<std::uint8_t>(~(flag_armed | flag_pressed)));
+  armed_keys_.store(0);
+  pressed_keys_.store(0);
   printer_echo_request_.store(false);
   pause_request_.store(false);
   break_request_.store(false);
@@ -81,9 +83,10 @@ bool KeyTraps::collect_one_note() {
     printer_echo_.on = !printer_echo_.on;
     return true;
   }
-  for (std::size_t key = 1; key < key_slots; ++key) {
-    if ((key_flags_[key].load(std::memory_order_acquire) & flags_taken) != flags_taken) continue;
-    key_flags_[key].fetch_and(static_cast<std::uint8_t>(~flag_pressed), std::memory_order_acq_rel);
+  // The hook marks only armed keys with codes, lowest key number first here.
+  if (const std::uint32_t pressed = pressed_keys_.load(std::memory_order_acquire); pressed != 0) {
+    const auto key = static_cast<std::size_t>(std::countr_zero(pressed));
+    pressed_keys_.fetch_and(~key_bit(key), std::memory_order_acq_rel);
     KeyTrap& trap = traps_[key];
     if (trap.on || trap.held) {
       const bool newly_pending = !trap.pending;
@@ -158,7 +161,7 @@ void KeyTraps::enable_key_trap(std::int16_t key_number) {
   check_key_number(key_number);
   const auto key = static_cast<std::size_t>(key_number);
   KeyTrap& trap = traps_[key];
-  if (!trap.on && !trap.held) key_flags_[key].fetch_or(flag_armed, std::memory_order_acq_rel);
+  if (!trap.on && !trap.held) armed_keys_.fetch_or(key_bit(key), std::memory_order_acq_rel);
   const bool changed = !trap.on || trap.held;
   trap.on = true;
   trap.held = false;
@@ -166,27 +169,19 @@ void KeyTraps::enable_key_trap(std::int16_t key_number) {
 }
 
 void KeyTraps::keyboard_hook(std::uint8_t code) {
-  constexpr std::uint8_t defined_and_armed = flag_defined | flag_armed;
-  std::uint32_t armed_keys = 0;
-  for (std::size_t key = 1; key < key_slots; ++key) {
-    if ((key_flags_[key].load(std::memory_order_acquire) & defined_and_armed) == defined_and_armed) {
-      armed_keys |= 1u << key;
-    }
-  }
   const KeyHookAction action = decide_key_hook({
       .code = code,
       .prefix_seen = prefix_seen_,
       .shift_flags = keyboard_.shift_flags(),
       .paused = paused_.load(std::memory_order_acquire),
-      .armed_keys = armed_keys,
+      .armed_keys = armed_keys_.load(std::memory_order_acquire) & keys_with_codes,
       .printer_echo_armed = printer_echo_armed_.load(std::memory_order_acquire),
       .pause_armed = pause_armed_.load(std::memory_order_acquire),
       .break_armed = break_armed_.load(std::memory_order_acquire),
   });
   prefix_seen_ = action.prefix_seen;
   if (action.printer_echo_request) printer_echo_request_.store(true, std::memory_order_release);
-  if (action.pressed_key != 0)
-    key_flags_[action.pressed_key].fetch_or(flag_pressed, std::memory_order_acq_rel);
+  if (action.pressed_key != 0) pressed_keys_.fetch_or(key_bit(action.pressed_key), std::memory_order_acq_rel);
   if (action.pause_request) pause_request_.store(true, std::memory_order_release);
   if (action.break_request) break_request_.store(true, std::memory_order_release);
   if (action.news) news_.store(true, std::memory_order_release);

@@ -48,25 +48,27 @@ TEST(ExitFade, LevelsByStep) {
 }
 
 TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
+  // Left out: a graphics screen, a good palette list and the picture.
   struct Case {
     const char* name;
-    bool graphics_available;
-    const char* palette_list;  // nullptr: missing
-    bool picture;
-    std::vector<std::string> lines;
-    bool waits;
+    bool graphics_available = true;
+    const char* palette_list = "1,2\r\n";  // nullptr: missing
+    bool picture = true;
+    std::vector<std::string> lines{};
+    bool waits = false;
   };
   const Case cases[] = {
-      {"no graphics screen",
-       false,
-       "",
-       true,
-       {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."},
-       true},
-      {"missing palette list", true, nullptr, true, {"Error: 53 ", "File: BRELVANK.QPL not found"}, false},
-      {"bad colour", true, "1,64\r\n", true, {"Error: 5 "}, true},
-      {"list past its end", true, "1,2,3\r\n", true, {"Error: 62 "}, true},
-      {"missing picture", true, "1,2\r\n", false, {"Error: 53 ", "File: BRELVANK.BIN not found"}, false},
+      {.name = "no graphics screen",
+       .graphics_available = false,
+       .palette_list = "",
+       .lines = {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."},
+       .waits = true},
+      {.name = "missing palette list",
+       .palette_list = nullptr,
+       .lines = {"Error: 53 ", "File: BRELVANK.QPL not found"}},
+      {.name = "bad colour", .palette_list = "1,64\r\n", .lines = {"Error: 5 "}, .waits = true},
+      {.name = "list past its end", .palette_list = "1,2,3\r\n", .lines = {"Error: 62 "}, .waits = true},
+      {.name = "missing picture", .picture = false, .lines = {"Error: 53 ", "File: BRELVANK.BIN not found"}},
   };
   constexpr std::uint64_t key_tick = 100000;
   for (const Case& c : cases) {

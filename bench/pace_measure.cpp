@@ -130,14 +130,13 @@ int main(int argc, char** argv) {
   // Designed lengths: the ticks of each wait pass and of the poll points
   // around a hold and between cycles.
   const double per_pass = static_cast<double>(show_ticks::per_wait_pass);
-  const double hold_passes = std::floor(static_cast<double>(store_single(100.0L * speed))) + 1;
+  const double hold_passes = std::floor(static_cast<double>(store_single(multiply(100.0f, speed)))) + 1;
   const double designed_hold = (per_pass * hold_passes + static_cast<double>(show_ticks::around_hold)) * tick;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
   RandomGenerator generator;
   std::vector<double> pause_passes;
   for (int cycle = 0; cycle < 10000; ++cycle) {
-    const Single pause_length =
-        store_single(static_cast<Extended>(generator.random_unit()) * speed * 5000.0L);
+    const Single pause_length = store_single(multiply(multiply(generator.random_unit(), speed), 5000.0f));
     generator.random_unit();
     pause_passes.push_back(std::floor(static_cast<double>(pause_length)) + 1);
   }

@@ -53,7 +53,7 @@ void Display::enter_graphics_mode(DisplayState wanted) {
     }
     // The mode set clears all 64 KB, the hidden bytes above the picture too;
     // the function-key line is then blank in colour 0 as well.
-    std::ranges::fill(graphics_.memory(), std::uint8_t{0});
+    std::fill(graphics_.memory().begin(), graphics_.memory().end(), std::uint8_t{0});
     graphics_.memory_changed();
     load_palette(graphics_, default_palette());
     wanted.cursor_row = 1;
@@ -73,7 +73,7 @@ void Display::clear_screen() {
     const auto visible = graphics_.memory().first(platform::visible_bytes);
     static_assert(platform::visible_bytes ==
                   std::size_t{platform::surface_width} * character_height * text_memory_rows);
-    std::ranges::fill(visible, state_.fill_colour);
+    std::fill(visible.begin(), visible.end(), state_.fill_colour);
     graphics_.memory_changed();
   } else {
     make_sure_text_shown();

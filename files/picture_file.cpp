@@ -62,6 +62,7 @@ std::size_t read_and_discard(platform::FileSystem& files, platform::FileHandle h
 std::size_t read_into_display(platform::FileSystem& files, platform::FileHandle handle,
                               platform::GraphicsSurface& display, std::span<std::uint8_t> target) {
   std::size_t done = 0;
+  const auto offset = static_cast<std::size_t>(target.data() - display.memory().data());
   try {
     while (done < target.size()) {
       const std::size_t count = files.read(handle, target.subspan(done));
@@ -69,10 +70,10 @@ std::size_t read_into_display(platform::FileSystem& files, platform::FileHandle 
       done += std::min(count, target.size() - done);
     }
   } catch (const platform::FileError&) {
-    if (done > 0) display.memory_changed();
+    if (done > 0) display.memory_range_changed(offset, done);
     throw;
   }
-  if (done > 0) display.memory_changed();
+  if (done > 0) display.memory_range_changed(offset, done);
   return done;
 }
 

@@ -44,6 +44,13 @@ class GraphicsSurface {
   // Display memory, linear A0000h..AFFFFh; call memory_changed() after writing it.
   virtual std::span<std::uint8_t, display_memory_size> memory() = 0;
   virtual void memory_changed() = 0;
+  // Only length bytes from offset were written: a surface that shows just
+  // what changed can do less. By default all of memory counts as changed.
+  virtual void memory_range_changed(std::size_t offset, std::size_t length) {
+    static_cast<void>(offset);
+    static_cast<void>(length);
+    memory_changed();
+  }
 
   // Palette writes take effect at the next presentation, with no wait.
   virtual void set_palette_register(std::uint8_t index, PaletteRegister colour) = 0;

@@ -8,7 +8,7 @@ namespace brelvank {
 
 inline Single clock_seconds(platform::TimeOfDay& time_of_day) {
   const Extended hundredths = time_of_day.hundredths_since_midnight();
-  return store_single(divide(hundredths, 100.0L));
+  return store_single(divide(hundredths, 100.0f));
 }
 
 }  // namespace brelvank

@@ -5,17 +5,28 @@
 // (invalid operation, zero divide, overflow) are checked here explicitly and
 // raise their error codes; underflow, denormal operands and inexact results
 // pass silently.
+//
+// Where the compiler's long double is the x87 format it is the evaluation
+// type; elsewhere (and with BRELVANK_SOFT_EXTENDED on) the software format,
+// which gives the same results bit for bit. Only a power whose result is not
+// exact can differ in its last bits: the x87's log2 and 2^x are within a
+// unit, the software ones correctly rounded.
 
 #include <cstdint>
 #include <limits>
 
+#include "services/soft_extended.h"
+
 namespace brelvank {
 
 using Single = float;
+#if BRELVANK_SOFT_EXTENDED
+using Extended = SoftExtended;
+#else
 using Extended = long double;
-
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "evaluation needs the x87 extended format (64-bit significand)");
+#endif
 static_assert(std::numeric_limits<Single>::digits == 24 && std::numeric_limits<Single>::is_iec559,
               "storage needs IEEE single precision");
 
@@ -35,6 +46,7 @@ Extended subtract(Extended a, Extended b);
 Extended multiply(Extended a, Extended b);
 // Non-zero / 0 raises 11; 0 / 0 raises 6.
 Extended divide(Extended a, Extended b);
+Extended absolute_value(Extended value);
 
 std::int16_t round_to_int16(Extended value);
 std::int32_t round_to_int32(Extended value);
@@ -48,6 +60,6 @@ inline bool loop_continues(Single counter, Single bound) {
   return compare_numbers(counter, bound) != Comparison::above;
 }
 // A counted loop's step: +1 in extended precision, stored back as a single.
-inline Single loop_step(Single counter) { return store_single(add(counter, 1.0L)); }
+inline Single loop_step(Single counter) { return store_single(add(counter, 1.0f)); }
 
 }  // namespace brelvank

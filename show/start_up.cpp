@@ -1,6 +1,4 @@
 // The start-up sequence and the tables of the show.
-#include <cmath>
-
 #include "files/picture_file.h"
 #include "show/show_control.h"
 
@@ -62,14 +60,14 @@ void ShowControl::build_flash_tables() {
     poll();
     // (4 - |counter + (-4)|) x 8 + 10: rising by 8 to the middle entry.
     state_.level =
-        store_single(add(multiply(subtract(4.0L, std::fabs(add(state_.loop_counter, -4.0L))), 8.0L), 10.0L));
+        store_single(add(multiply(subtract(4.0f, absolute_value(add(state_.loop_counter, -4.0f))), 8.0f), 10.0f));
     auto& colours = state_.flash_colours.at(static_cast<std::size_t>(round_to_int16(state_.loop_counter)));
     poll();
-    colours[0] = store_single(add(multiply(state_.level, 256.0L), state_.level));  // yellow
+    colours[0] = store_single(add(multiply(state_.level, 256.0f), state_.level));  // yellow
     poll();
     colours[1] = state_.level;  // red
     poll();
-    colours[2] = store_single(multiply(state_.level, 256.0L));  // green
+    colours[2] = store_single(multiply(state_.level, 256.0f));  // green
     poll();
   });
   poll();

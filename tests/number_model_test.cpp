@@ -21,19 +21,20 @@ TEST(NumberModel, StoringRoundsOnceAndRaisesOverflowBeyondSingleRange) {
     Extended value;
     std::optional<Single> stored;  // nothing: raises 6
   };
-  const Extended half_ulp_of_max = std::ldexp(1.0L, 103);
+  // The expected values are worked out in the x87's own long double.
+  const long double half_ulp_of_max = std::ldexp(1.0L, 103);
   const Case cases[] = {
       {"0.33 as the nearest single", 0.33L, 0.330000013f},
       {"ties go to even", 1.0L + std::ldexp(1.0L, -24), 1.0f},
       {"largest single", largest_single, largest_single},
-      {"just under the rounding edge of the maximum", largest_single + half_ulp_of_max * 0.99L,
-       largest_single},
-      {"beyond the single range", largest_single + half_ulp_of_max, std::nullopt},
+      {"just under the rounding edge of the maximum",
+       static_cast<long double>(largest_single) + half_ulp_of_max * 0.99L, largest_single},
+      {"beyond the single range", static_cast<long double>(largest_single) + half_ulp_of_max, std::nullopt},
       {"negative beyond the range", -1e39L, std::nullopt},
       {"denormal kept", std::ldexp(1.0L, -140), std::ldexp(1.0f, -140)},
       {"half the smallest denormal goes to 0", std::ldexp(1.0L, -150), 0.0f},
       {"a little more than half goes to the smallest", std::ldexp(1.0L, -150) * 1.01L, smallest_denormal},
-      {"not a number", std::numeric_limits<Extended>::quiet_NaN(), std::nullopt},
+      {"not a number", std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
   };
   for (const Case& c : cases) {
     if (c.stored) {
@@ -48,18 +49,18 @@ TEST(NumberModel, DivisionByZeroAndInvalidOperations) {
   EXPECT_EQ(raised_by([] { divide(0.33f, 0.0L); }), error::division_by_zero);
   EXPECT_EQ(raised_by([] { divide(-1.0L, -0.0L); }), error::division_by_zero);
   EXPECT_EQ(raised_by([] { divide(0.0L, 0.0L); }), error::overflow);
-  EXPECT_EQ(raised_by([] { multiply(std::numeric_limits<Extended>::max(), 2.0L); }), error::overflow);
-  EXPECT_EQ(divide(0.33f, 0.11f), 0.33f / static_cast<Extended>(0.11f));
+  EXPECT_EQ(raised_by([] { multiply(std::numeric_limits<long double>::max(), 2.0L); }), error::overflow);
+  EXPECT_EQ(divide(0.33f, 0.11f), 0.33f / static_cast<long double>(0.11f));
 }
 
 TEST(NumberModel, ExpressionsKeepExtendedPrecisionUntilStored) {
   // 0.33 / 0.11 rounded once to single differs from rounding the quotient of
   // two doubles; the extended quotient is the one the show stores.
   const Single speed = store_single(divide(0.33f, 0.11f));
-  EXPECT_EQ(speed, static_cast<Single>(static_cast<Extended>(0.33f) / static_cast<Extended>(0.11f)));
+  EXPECT_EQ(speed, static_cast<Single>(static_cast<long double>(0.33f) / static_cast<long double>(0.11f)));
   // A single near its maximum times 1.5 is fine in extended, fails when stored.
   const Extended product = multiply(largest_single, 1.5L);
-  EXPECT_TRUE(std::isfinite(product));
+  EXPECT_TRUE(std::isfinite(static_cast<long double>(product)));
   EXPECT_EQ(raised_by([&] { store_single(product); }), error::overflow);
 }
 
@@ -145,7 +146,7 @@ TEST(NumberModel, FloorPowerAndComparison) {
   }
   EXPECT_NEAR(static_cast<double>(power(2, 0.5L)), std::sqrt(2.0), 1e-15);
   // Grey level 63 in all three components.
-  EXPECT_EQ(round_to_int32(63.0L * 256 + 63 + power(256, 2) * 63), 4144959);
+  EXPECT_EQ(round_to_int32(add(add(multiply(63, 256), 63), multiply(power(256, 2), 63))), 4144959);
 
   EXPECT_EQ(compare_numbers(-0.0L, 0.0L), Comparison::equal);
   EXPECT_EQ(compare_numbers(1, 2), Comparison::below);

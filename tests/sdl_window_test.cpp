@@ -20,13 +20,6 @@ namespace {
 
 using namespace brelvank::testing;
 
-TEST(SdlWindowColours, EverySixBitLevelBecomesTheNearestEightBitLevel) {
-  for (int v = 0; v < 64; ++v) {
-    EXPECT_EQ(eight_bit_level(static_cast<std::uint8_t>(v)), std::lround(v * 255.0 / 63.0)) << "level " << v;
-  }
-  EXPECT_EQ(texture_pixel({63, 42, 1}), 0xFFFFAA04u);
-}
-
 TEST(SdlWindowColours, ConversionMapsEveryVisibleByteThroughTheTableAndKeepsThePitch) {
   std::array<std::uint8_t, display_memory_size> memory{};
   for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
@@ -49,23 +42,6 @@ TEST(SdlWindowColours, ConversionMapsEveryVisibleByteThroughTheTableAndKeepsTheP
       ASSERT_EQ(pixels[at(y, x, pitch_pixels)], want) << "x " << x << " y " << y;
     }
   }
-}
-
-TEST(SdlWindowGeometry, LetterboxIsTheLargestCentredFourByThree) {
-  struct Case {
-    const char* name;
-    int width, height;
-    ScreenRect shown;
-  };
-  const Case cases[] = {
-      {"exactly 4:3", 1280, 960, {0, 0, 1280, 960}},
-      {"wide desktop: bars left and right", 1920, 1080, {240, 0, 1440, 1080}},
-      {"square: bars above and below", 800, 800, {0, 100, 800, 600}},
-      {"odd width rounds to the nearest pixel", 1001, 1000, {0, 124, 1001, 751}},
-      {"odd height rounds to the nearest pixel", 2000, 499, {667, 0, 665, 499}},
-      {"a degenerate size still shows something", 0, 0, {0, 0, 1, 1}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(letterbox(c.width, c.height), c.shown) << c.name;
 }
 
 TEST(SdlWindowGeometry, SharpUpscaleReachesTheTargetWithWholeFactors) {

@@ -101,7 +101,7 @@ TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
   const auto pause_passes = [&](Single r) {
     return passes(store_single(multiply(multiply(r, speed), 5000)));
   };
-  const auto row_of = [](Single r) { return static_cast<int>(floor_value(multiply(r, 3))) + 1; };
+  const auto row_of = [](Single r) { return round_to_int16(floor_value(multiply(r, 3))) + 1; };
   const std::uint64_t hold_ticks =
       ticks_per_wait_pass * passes(store_single(multiply(100, speed))) + ticks_around_hold;
 

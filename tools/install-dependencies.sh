@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing: "show" for building and
-# running the program, "tests" for everything the tests need as well.
+# Installs the Debian packages that are missing.
 set -euo pipefail
 
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev)
-test_packages=("${show_packages[@]}" clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils tmux)
+# "show" for building and running the program and its companions, "package"
+# for building its Debian package as well, "web" for building its page,
+# "tests" for everything the tests and CI's habit checks need.
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libspng-dev libimagequant-dev libgif-dev)
+package_packages=("${show_packages[@]}" dpkg-dev file)
+# The browser build: emscripten (with Node.js for its tools and ours) and the
+# console font of the text screen.
+web_packages=(cmake ninja-build emscripten nodejs console-data)
+test_packages=("${package_packages[@]}" "${web_packages[@]}" chromium-headless-shell
+  clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   tests) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [show|tests]" >&2; exit 2 ;;
+  *) echo "usage: $0 [show|package|web|tests]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -29,4 +38,5 @@ if [[ "$(id -u)" -ne 0 ]]; then
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# Other installs on the same machine may hold the package lock for a while.
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/linux/sdl_key_codes.h"
+#include "platform/linux/window_icon.h"
 
 namespace brelvank::platform {
 
@@ -46,23 +47,6 @@ void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, 
   }
 }
 
-ScreenRect letterbox(int output_width, int output_height) {
-  const int w = std::max(output_width, 1);
-  const int h = std::max(output_height, 1);
-  ScreenRect rect;
-  if (static_cast<long>(w) * 3 > static_cast<long>(h) * 4) {
-    // Wider than 4:3: bars left and right.
-    rect.height = h;
-    rect.width = std::max(1, static_cast<int>((static_cast<long>(h) * 8 + 3) / 6));
-    rect.x = (w - rect.width) / 2;
-  } else {
-    rect.width = w;
-    rect.height = std::max(1, static_cast<int>((static_cast<long>(w) * 3 + 2) / 4));
-    rect.y = (h - rect.height) / 2;
-  }
-  return rect;
-}
-
 UpscaleFactors sharp_upscale(int target_width, int target_height, int max_texture_size) {
   const auto factor = [max_texture_size](int target, int size) {
     int n = std::max(1, (target + size - 1) / size);
@@ -84,7 +68,7 @@ WindowSize default_window_size(int usable_width, int usable_height) {
   return {fit_width, fit_width / 4 * 3};
 }
 
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(texture_pixel({})); }
+SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
@@ -143,6 +127,7 @@ void SdlWindow::open() {
   const WindowSize size = default_window_size(usable.w, usable.h);
   window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) SDL_SetWindowIcon(window_, WindowIcon().surface());
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -198,7 +183,7 @@ void SdlWindow::destroy_window() {
 void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour) {
   if (palette_[index] == colour) return;
   palette_[index] = colour;
-  pixel_table_[index] = texture_pixel(colour);
+  pixel_table_[index] = xrgb_pixel(colour);
   picture_dirty_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/process_state.h"
+#include "platform/sharp_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,38 +19,10 @@ struct SDL_Texture;
 
 namespace brelvank::platform {
 
-// The 8-bit level nearest to a 6-bit DAC level v (0..63): round(v * 255 / 63).
-// 255 * v / 63 never has a fraction of exactly one half, so adding 31 before
-// the division rounds correctly.
-constexpr std::uint8_t eight_bit_level(std::uint8_t v) {
-  return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63);
-}
-
-// A palette register as the 32-bit pixel of the textures (XRGB8888, the same
-// format as the usual window framebuffer, so that no blit has to convert).
-constexpr std::uint32_t texture_pixel(PaletteRegister colour) {
-  return 0xFF000000u | static_cast<std::uint32_t>(eight_bit_level(colour.red)) << 16 |
-         static_cast<std::uint32_t>(eight_bit_level(colour.green)) << 8 | eight_bit_level(colour.blue);
-}
-
-using PixelTable = std::array<std::uint32_t, palette_entries>;
-
 // The visible 64000 bytes of display memory through the table into 32-bit
 // pixels, pitch_bytes apart row to row (the pitch of a locked texture).
 void convert_picture(std::span<const std::uint8_t, display_memory_size> memory, const PixelTable& table,
                      std::uint32_t* pixels, int pitch_bytes);
-
-struct ScreenRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
-
-// The largest 4:3 rectangle centred in an output of the given size; the bars
-// around it stay black.
-ScreenRect letterbox(int output_width, int output_height);
 
 // The whole factors by which the picture is first enlarged with hard pixel
 // edges, so that the final smooth scaling to the letterbox only ever shrinks

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The software extended format against the x87's long double with millions
+# of operand pairs of each kind, in an optimised build (the test suite runs
+# the same comparisons with fewer):
+#   bash bench/extended_differential.sh [operand-pairs=5000000]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/bench-extended"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELVANK_BENCH=OFF >/dev/null
+cmake --build "$build" --target brelvank_tests >/dev/null
+BRELVANK_DIFFERENTIAL_OPERANDS="${1:-5000000}" "$build/tests/brelvank_tests" --gtest_filter='SoftExtended.*'

@@ -1,0 +1,50 @@
+#include "platform/record/record_platform.h"
+
+namespace brelvank::platform {
+
+namespace {
+
+// Enter, pressed and let go.
+constexpr std::uint8_t enter_make = 0x1C;
+constexpr std::uint8_t enter_break = 0x9C;
+
+}  // namespace
+
+RecordPlatform::RecordPlatform(const std::vector<ScriptedKey>& keys) {
+  for (const ScriptedKey& key : keys) {
+    pace_.at_tick(key.tick, [this, codes = key.codes] {
+      for (std::uint8_t code : codes) keyboard_.deliver(code);
+    });
+  }
+  pace_.every_slice([this] {
+    if (stop_tick_ != 0 && pace_.ticks() >= stop_tick_) stop_now();
+    answer_report();
+  });
+}
+
+void RecordPlatform::stop_at(std::uint64_t tick) {
+  stop_tick_ = tick;
+  pace_.at_tick(tick, [] {});
+}
+
+void RecordPlatform::stop_soon() {
+  stop_tick_ = pace_.ticks() + 1;
+  pace_.slice_soon();
+}
+
+void RecordPlatform::stop_now() {
+  if (stopped_ || process_.control() == nullptr) return;
+  stopped_ = true;
+  process_.control()->close_requested();
+}
+
+void RecordPlatform::answer_report() {
+  // A report on the text screen may wait for a key; nobody sits at a
+  // recording, so each new piece of text is answered with Enter.
+  if (console_.text().size() == answered_length_) return;
+  answered_length_ = console_.text().size();
+  keyboard_.deliver(enter_make);
+  keyboard_.deliver(enter_break);
+}
+
+}  // namespace brelvank::platform

@@ -1,0 +1,33 @@
+#include "platform/record/record_surface.h"
+
+namespace brelvank::platform {
+
+void RecordSurface::open() {
+  memory_.fill(0);
+  open_ = true;
+  events_.push_back({pace_.ticks(), SurfaceEvent::Kind::opened, 0, {}, 0});
+  // The opened window shows cleared memory before anything is written.
+  memory_changed();
+}
+
+void RecordSurface::close() {
+  if (!open_) return;
+  open_ = false;
+  events_.push_back({pace_.ticks(), SurfaceEvent::Kind::closed, 0, {}, 0});
+}
+
+void RecordSurface::memory_changed() {
+  // The picture is written once at start-up, so a copy per change is cheap;
+  // the show itself only writes the palette.
+  memories_.push_back(memory_);
+  events_.push_back(
+      {pace_.ticks(), SurfaceEvent::Kind::memory, 0, {}, static_cast<std::uint32_t>(memories_.size() - 1)});
+}
+
+void RecordSurface::set_palette_register(std::uint8_t index, PaletteRegister colour) {
+  palette_[index] = colour;
+  events_.push_back({pace_.ticks(), SurfaceEvent::Kind::palette, index, colour, 0});
+  if (palette_observer_) palette_observer_(index, colour);
+}
+
+}  // namespace brelvank::platform

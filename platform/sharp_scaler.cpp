@@ -1,0 +1,175 @@
+#include "platform/sharp_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace brelvank::platform {
+
+namespace {
+
+constexpr std::uint32_t opaque = 0xFF000000u;
+
+std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+// The weighted mix of a few pixels whose weights add up to whole, per channel,
+// rounded to the nearest level.
+template <typename PixelOf>
+std::uint32_t mix(std::span<const std::uint16_t> weights, PixelOf pixel_of, std::uint32_t whole) {
+  std::uint32_t red = whole / 2;
+  std::uint32_t green = whole / 2;
+  std::uint32_t blue = whole / 2;
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    const std::uint32_t pixel = pixel_of(k);
+    red += weights[k] * channel(pixel, 16);
+    green += weights[k] * channel(pixel, 8);
+    blue += weights[k] * channel(pixel, 0);
+  }
+  return opaque | (red / whole) << 16 | (green / whole) << 8 | blue / whole;
+}
+
+}  // namespace
+
+PixelTable pixel_table(std::span<const PaletteRegister, palette_entries> palette) {
+  PixelTable table{};
+  for (std::size_t i = 0; i < palette_entries; ++i) table[i] = xrgb_pixel(palette[i]);
+  return table;
+}
+
+ScreenRect letterbox(int output_width, int output_height) {
+  const int w = std::max(output_width, 1);
+  const int h = std::max(output_height, 1);
+  ScreenRect rect;
+  if (static_cast<long>(w) * 3 > static_cast<long>(h) * 4) {
+    // Wider than 4:3: bars left and right.
+    rect.height = h;
+    rect.width = std::max(1, static_cast<int>((static_cast<long>(h) * 8 + 3) / 6));
+    rect.x = (w - rect.width) / 2;
+  } else {
+    rect.width = w;
+    rect.height = std::max(1, static_cast<int>((static_cast<long>(w) * 3 + 2) / 4));
+    rect.y = (h - rect.height) / 2;
+  }
+  return rect;
+}
+
+// In units of 1/sources of an output pixel, source s covers
+// [s * outputs, (s + 1) * outputs) and output i covers [i * sources, (i + 1) * sources):
+// every overlap is a whole number and each output's weights add up to sources.
+SharpScaler::AxisPlan SharpScaler::plan_axis(int sources, int outputs) {
+  AxisPlan plan;
+  plan.first.reserve(static_cast<std::size_t>(outputs) + 1);
+  const long n = outputs;
+  const long m = sources;
+  for (long i = 0; i < n; ++i) {
+    plan.first.push_back(static_cast<std::uint32_t>(plan.sources.size()));
+    const long begin = i * m;
+    const long end = begin + m;
+    for (long s = begin / n; s < m && s * n < end; ++s) {
+      const long overlap = std::min((s + 1) * n, end) - std::max(s * n, begin);
+      if (overlap <= 0) continue;
+      plan.sources.push_back(static_cast<std::uint16_t>(s));
+      plan.weights.push_back(static_cast<std::uint16_t>(overlap));
+    }
+    plan.widest = std::max(plan.widest, static_cast<int>(plan.sources.size() - plan.first.back()));
+  }
+  plan.first.push_back(static_cast<std::uint32_t>(plan.sources.size()));
+  return plan;
+}
+
+void SharpScaler::plan_for(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  shown_ = letterbox(width, height);
+  // Fresh vectors, not resized ones, so that a smaller size gives memory back.
+  across_ = plan_axis(surface_width, shown_.width);
+  down_ = plan_axis(surface_height, shown_.height);
+  const auto lines = static_cast<std::size_t>(down_.widest);
+  line_pixels_ = std::vector<std::uint32_t>(lines * static_cast<std::size_t>(shown_.width));
+  line_row_ = std::vector<int>(lines, -1);
+  bands_ = {};
+}
+
+const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t, display_memory_size> memory,
+                                             const PixelTable& table, int y) {
+  const auto slot = static_cast<std::size_t>(y) % line_row_.size();
+  std::uint32_t* line = line_pixels_.data() + slot * static_cast<std::size_t>(shown_.width);
+  if (line_row_[slot] == y) return line;
+  line_row_[slot] = y;
+  const std::uint8_t* indices = memory.data() + static_cast<std::size_t>(y) * surface_width;
+  for (int i = 0; i < shown_.width; ++i) {
+    const std::uint32_t from = across_.first[static_cast<std::size_t>(i)];
+    const std::uint32_t count = across_.first[static_cast<std::size_t>(i) + 1] - from;
+    const std::uint16_t* sources = across_.sources.data() + from;
+    if (count == 1) {
+      line[i] = table[indices[*sources]];
+      continue;
+    }
+    line[i] = mix(
+        std::span(across_.weights.data() + from, count),
+        [&](std::size_t k) { return table[indices[sources[k]]]; }, surface_width);
+  }
+  return line;
+}
+
+std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, display_memory_size> memory,
+                                              const PixelTable& table, const OutputImage& out,
+                                              const PictureRows& rows) {
+  bands_.clear();
+  if (out.width <= 0 || out.height <= 0 || out.pixels == nullptr || rows.none()) return bands_;
+  plan_for(out.width, out.height);
+  std::fill(line_row_.begin(), line_row_.end(), -1);
+  std::array<const std::uint32_t*, surface_height> lines{};
+  for (int j = 0; j < shown_.height; ++j) {
+    const std::uint32_t from = down_.first[static_cast<std::size_t>(j)];
+    const std::uint32_t count = down_.first[static_cast<std::size_t>(j) + 1] - from;
+    const std::uint16_t* sources = down_.sources.data() + from;
+    bool wanted = false;
+    for (std::uint32_t k = 0; k < count; ++k) wanted = wanted || rows.test(sources[k]);
+    if (!wanted) continue;
+
+    const int y = shown_.y + j;
+    std::uint32_t* target = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch_pixels + shown_.x;
+    if (count == 1) {
+      std::memcpy(target, scaled_row(memory, table, *sources),
+                  static_cast<std::size_t>(shown_.width) * sizeof(std::uint32_t));
+    } else {
+      for (std::uint32_t k = 0; k < count; ++k) lines[k] = scaled_row(memory, table, sources[k]);
+      const std::span<const std::uint16_t> row_weights(down_.weights.data() + from, count);
+      for (int i = 0; i < shown_.width; ++i) {
+        target[i] = mix(
+            row_weights, [&](std::size_t k) { return lines[k][i]; }, surface_height);
+      }
+    }
+    if (!bands_.empty() && bands_.back().y + bands_.back().height == y) {
+      ++bands_.back().height;
+    } else {
+      bands_.push_back({shown_.x, y, shown_.width, 1});
+    }
+  }
+  return bands_;
+}
+
+void SharpScaler::fill_bars(const OutputImage& out) {
+  if (out.width <= 0 || out.height <= 0 || out.pixels == nullptr) return;
+  plan_for(out.width, out.height);
+  for (int y = 0; y < out.height; ++y) {
+    std::uint32_t* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch_pixels;
+    if (y < shown_.y || y >= shown_.y + shown_.height) {
+      std::fill(row, row + out.width, opaque);
+      continue;
+    }
+    std::fill(row, row + shown_.x, opaque);
+    std::fill(row + shown_.x + shown_.width, row + out.width, opaque);
+  }
+}
+
+std::vector<OutputBand> scale_picture(std::span<const std::uint8_t, display_memory_size> memory,
+                                      const PixelTable& table, const OutputImage& out) {
+  SharpScaler scaler;
+  scaler.fill_bars(out);
+  const auto bands = scaler.draw(memory, table, out, every_picture_row());
+  return {bands.begin(), bands.end()};
+}
+
+}  // namespace brelvank::platform

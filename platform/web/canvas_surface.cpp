@@ -1,0 +1,79 @@
+#include "platform/web/canvas_surface.h"
+
+#include <algorithm>
+
+namespace brelvank::platform {
+
+namespace {
+// A canvas's image data holds red, green, blue, alpha in that byte order,
+// which is a 32-bit XRGB pixel read backwards on a little-endian machine:
+// the scaler mixes the three channels alike, so a table with red and blue
+// exchanged gives pixels the canvas takes as they are.
+std::uint32_t canvas_pixel(PaletteRegister colour) {
+  return xrgb_pixel({colour.blue, colour.green, colour.red});
+}
+}  // namespace
+
+CanvasSurface::CanvasSurface() { canvas_pixels_.fill(canvas_pixel({})); }
+
+bool CanvasSurface::available() { return page::graphics_available(); }
+
+void CanvasSurface::open() {
+  memory_.fill(0);
+  memory_changed();
+  if (open_) return;
+  page::open_graphics();
+  open_ = true;
+  redraw_all_ = true;
+  present();
+}
+
+void CanvasSurface::close() {
+  if (!open_) return;
+  // The end of the exit fade stays on the page.
+  present();
+  page::close_graphics();
+  open_ = false;
+}
+
+void CanvasSurface::set_palette_register(std::uint8_t index, PaletteRegister colour) {
+  if (palette_[index] == colour) return;
+  palette_[index] = colour;
+  canvas_pixels_[index] = canvas_pixel(colour);
+  marks_.palette_written(index);
+  changed();
+}
+
+void CanvasSurface::present_if_due() {
+  if (!open_) return;
+  if (page::graphics_canvas_size() != size_) redraw_all_ = true;
+  if (!redraw_all_ && marks_.marked().none()) return;
+  if (page::frame_passed()) present();
+}
+
+void CanvasSurface::present() {
+  const page::CanvasSize size = page::graphics_canvas_size();
+  if (size != size_ || pixels_.empty()) {
+    size_ = size;
+    pixels_.assign(static_cast<std::size_t>(std::max(size.width, 1)) *
+                       static_cast<std::size_t>(std::max(size.height, 1)),
+                   0);
+    redraw_all_ = true;
+  }
+  const OutputImage out{pixels_.data(), size_.width, size_.height, size_.width};
+  const PictureRows rows = redraw_all_ ? every_picture_row() : marks_.take();
+  if (redraw_all_) {
+    marks_.take();
+    scaler_.fill_bars(out);
+  }
+  const std::span<const OutputBand> bands = scaler_.draw(memory_, canvas_pixels_, out, rows);
+  if (redraw_all_) {
+    const std::array<OutputBand, 1> whole{{{0, 0, size_.width, size_.height}}};
+    page::present_graphics(pixels_.data(), size_, whole);
+  } else {
+    page::present_graphics(pixels_.data(), size_, bands);
+  }
+  redraw_all_ = false;
+}
+
+}  // namespace brelvank::platform

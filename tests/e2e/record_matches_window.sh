@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Frames of brelvank-record equal screenshots of the real window at the same
+# moments of the show: the dark picture before the first light, and the first
+# light, held for about 2.6 s by F1 pressed eight times in the first pause in
+# both. The window's moment is found by watching the window, not the clock,
+# since a busy machine delays the real program's start. At 1600x1200 every
+# picture pixel is 5x6 output pixels with no blended edge, whichever way the
+# window scales.
+# Usage: bash record_matches_window.sh PATH-TO-BRELVANK SOURCE-DIR
+source "$(dirname "$0")/lib/common.bash"
+
+RECORDER="$(dirname "$BRELVANK")/brelvank-record"
+[[ -x $RECORDER ]] || fail "no brelvank-record beside $BRELVANK"
+for tool in Xvfb xdotool import compare identify tmux; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+# A display number of its own, which the server picks and reports; the
+# shared clean-up stops it.
+Xvfb -displayfd 3 -screen 0 1700x1300x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [[ -s $WORK/display ]] && break
+  sleep 0.1
+done
+[[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+
+folder="$(make_show_folder)"
+
+# The recording first: F1 at any time of the first pause gives the same frames.
+(cd "$folder" && "$RECORDER" --keys F1@1,F1@1.05,F1@1.1,F1@1.15,F1@1.2,F1@1.25,F1@1.3,F1@1.35 --seconds 5 \
+  --scale 5 --frames "$WORK/frames" --output "$WORK/recorded.gif") || fail "brelvank-record failed"
+# Frame 1 is the cleared screen, 2 the dark picture, 3 the first light.
+dark_frame="$WORK/frames/frame000002.png"
+lit_frame="$WORK/frames/frame000003.png"
+
+# How many pixels of two pictures differ at all.
+differing() {
+  compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true
+}
+# The largest difference of any channel of any pixel, as a share of 255.
+peak_difference() {
+  compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
+}
+within_one_level() {
+  [[ -n $1 ]] && awk -v p="$1" 'BEGIN { exit !(p <= 1.5 / 255) }'
+}
+# Every pixel within one level in every channel.
+expect_equal() {
+  local peak
+  peak=$(peak_difference "$1" "$2")
+  within_one_level "$peak" ||
+    fail "$3: the window and the recording differ by up to ${peak:-?} of full scale ($(differing "$1" "$2") pixels)"
+  echo "$3: equal (peak difference $peak)"
+}
+
+lit=$(differing "$dark_frame" "$lit_frame")
+((lit > 1000)) || fail "the recording's third frame has no light on ($lit pixels differ from the dark picture)"
+
+tmux_start "$(program_command "$folder" "DISPLAY=$DISPLAY")"
+window="$(wait_for_window)" || { tmux_screen >&2; fail "no window appeared"; }
+xdotool windowsize "$window" 1600 1200
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+# The window exists only once the speed keys are armed, and the first pause
+# lasts 3.6 s from the program's start.
+xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
+# The dark picture, once the window has presented at its new size.
+for _ in $(seq 30); do
+  import -window "$window" "$WORK/dark.png"
+  within_one_level "$(peak_difference "$WORK/dark.png" "$dark_frame")" && break
+  sleep 0.1
+done
+read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
+[[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
+expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"
+
+lit_seen=""
+for _ in $(seq 50); do
+  import -window "$window" "$WORK/now.png"
+  if (($(differing "$WORK/now.png" "$WORK/dark.png") > 1000)); then
+    lit_seen=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $lit_seen ]] || fail "no light came on in the window"
+# Well inside the hold, past any present under way when it was seen.
+sleep 0.3
+import -window "$window" "$WORK/window.png"
+xdotool key a
+expect_status_zero
+expect_equal "$WORK/window.png" "$lit_frame" "the first light"
+echo PASS

@@ -1,0 +1,226 @@
+// The recorder's pieces on their own: which states become frames and for how
+// long, the changed rectangle of a frame, and the GIF's exact colours.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "gif_frames.h"
+#include "platform/sharp_scaler.h"
+#include "tools/record/frame_renderer.h"
+#include "tools/record/gif_encoder.h"
+#include "tools/record/key_names.h"
+#include "tools/record/screen_timeline.h"
+
+namespace brelvank {
+namespace {
+
+using platform::PaletteRegister;
+using platform::PictureMemory;
+using platform::SurfaceEvent;
+using record::ShownFrame;
+
+constexpr PaletteRegister red{63, 0, 0};
+constexpr PaletteRegister green{0, 63, 0};
+constexpr PaletteRegister blue{0, 0, 63};
+
+// A picture whose pixels hold entry 5 in one block, entry 0 elsewhere.
+std::vector<PictureMemory> block_pictures() {
+  std::vector<PictureMemory> memories(2);
+  memories[0].fill(0);
+  memories[1].fill(0);
+  for (int y = 50; y < 60; ++y) {
+    for (int x = 100; x < 120; ++x) memories[1][static_cast<std::size_t>(y * 320 + x)] = 5;
+  }
+  return memories;
+}
+
+SurfaceEvent at(std::uint64_t tick, std::uint8_t index, PaletteRegister colour) {
+  return {tick, SurfaceEvent::Kind::palette, index, colour, 0};
+}
+
+TEST(ShownFrames, DelaysFollowTheRunningTotalAndUnseenStatesFallAway) {
+  struct Case {
+    const char* name;
+    std::vector<SurfaceEvent> changes;  // after the picture is up at tick 1000
+    std::uint64_t end;
+    std::vector<std::uint32_t> delays;
+    std::vector<PaletteRegister> colours;  // of entry 5, frame by frame
+  };
+  const Case cases[] = {
+      {"three states of 1.5 hundredths",
+       {at(1150, 5, green), at(1300, 5, blue)},
+       1450,
+       {2, 1, 2},
+       {red, green, blue}},
+      {"exactly one step is seen",
+       {at(1200, 5, green), at(1300, 5, red)},
+       1500,
+       {2, 1, 2},
+       {red, green, red}},
+      {"shorter than half a step is not; its neighbours join",
+       {at(1200, 5, green), at(1240, 5, red)},
+       1500,
+       {5},
+       {red}},
+      {"an entry no pixel holds changes nothing", {at(1200, 9, green)}, 1500, {5}, {red}},
+      {"writes within one tick: only the last is seen",
+       {at(1200, 5, green), at(1200, 5, blue)},
+       1500,
+       {2, 3},
+       {red, blue}},
+  };
+  const std::vector<PictureMemory> memories = block_pictures();
+  for (const Case& c : cases) {
+    std::vector<SurfaceEvent> events{
+        {1000, SurfaceEvent::Kind::opened, 0, {}, 0},
+        {1000, SurfaceEvent::Kind::memory, 0, {}, 1},
+        at(1000, 5, red),
+    };
+    events.insert(events.end(), c.changes.begin(), c.changes.end());
+    const std::vector<ShownFrame> frames = record::shown_frames(events, memories, c.end, 0);
+    std::vector<std::uint32_t> delays;
+    std::vector<PaletteRegister> colours;
+    for (const ShownFrame& frame : frames) {
+      delays.push_back(frame.delay);
+      colours.push_back(frame.palette[5]);
+    }
+    EXPECT_EQ(delays, c.delays) << c.name;
+    EXPECT_EQ(colours, c.colours) << c.name;
+  }
+}
+
+TEST(ShownFrames, FromTheOpeningToTheClosingAndTheHoldAfter) {
+  const std::vector<PictureMemory> memories = block_pictures();
+  const std::vector<SurfaceEvent> events{
+      at(10, 5, green),  // before the window: not shown
+      {500, SurfaceEvent::Kind::opened, 0, {}, 0},
+      {500, SurfaceEvent::Kind::memory, 0, {}, 0},
+      {800, SurfaceEvent::Kind::memory, 0, {}, 1},
+      at(2000, 5, blue),
+      {2600, SurfaceEvent::Kind::closed, 0, {}, 0},
+      at(2700, 5, red),  // after the window went: not shown
+  };
+  const std::vector<ShownFrame> frames = record::shown_frames(events, memories, 99999, 10000);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].memory_index, 0u);
+  EXPECT_EQ(frames[0].delay, 3u);
+  EXPECT_EQ(frames[1].palette[5], green);
+  EXPECT_EQ(frames[1].delay, 12u);
+  EXPECT_EQ(frames[2].palette[5], blue);
+  EXPECT_EQ(frames[2].delay, 6u + 100u);
+  EXPECT_TRUE(record::shown_frames({}, memories, 100, 0).empty());
+}
+
+record::Image scaled(const PictureMemory& memory, const std::array<PaletteRegister, 256>& palette) {
+  record::Image image(640, 480);
+  platform::scale_picture(memory, platform::pixel_table(palette),
+                          {image.pixels.data(), image.width, image.height, image.width});
+  return image;
+}
+
+TEST(FrameRenderer, TheChangedRectangleIsExactlyWhereThePicturesDiffer) {
+  const std::vector<PictureMemory> memories = block_pictures();
+  record::FrameRenderer renderer(2, memories);
+  ShownFrame frame;
+  frame.memory_index = 1;
+  frame.palette[5] = red;
+  EXPECT_EQ(renderer.draw(frame), (record::Rect{0, 0, 640, 480}));
+  EXPECT_EQ(renderer.image().pixels, scaled(memories[1], frame.palette).pixels);
+
+  const record::Image before = renderer.image();
+  frame.palette[5] = green;
+  const record::Rect changed = renderer.draw(frame);
+  const record::Image after = scaled(memories[1], frame.palette);
+  EXPECT_EQ(renderer.image().pixels, after.pixels);
+  int left = 640, top = 480, right = -1, bottom = -1;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (before.at(x, y) == after.at(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_EQ(changed, (record::Rect{left, top, right - left + 1, bottom - top + 1}));
+  EXPECT_EQ(renderer.before().pixels, before.pixels);
+  // Rows 50 to 59 of 200 become rows 120 to 143 of 480, with no blend.
+  EXPECT_EQ(changed, (record::Rect{200, 120, 40, 24}));
+
+  frame.palette[9] = blue;  // no pixel holds it
+  EXPECT_TRUE(renderer.draw(frame).empty());
+}
+
+TEST(GifEncoder, EveryColourExactEvenBeyondOneTable) {
+  // 40x20 pixels of 800 different colours, then 300 of them changed again.
+  record::Image first(40, 20);
+  for (std::size_t i = 0; i < first.pixels.size(); ++i)
+    first.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u % 0xFFFFFFu);
+  record::Image second = first;
+  for (int y = 5; y < 15; ++y) {
+    for (int x = 5; x < 35; ++x) second.pixels[static_cast<std::size_t>(y * 40 + x)] ^= 0x00102030u;
+  }
+  record::GifEncoder encoder(40, 20);
+  encoder.add_frame(first, nullptr, {0, 0, 40, 20}, 7);
+  encoder.add_frame(second, &first, {5, 5, 30, 10}, 70000);  // beyond one frame's longest delay
+  const std::vector<std::uint8_t> bytes = encoder.finish();
+
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("brelvank_gif_" + std::to_string(stamp));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const testing::PlayedGif gif = testing::play_gif(path.string());
+  std::filesystem::remove(path);
+
+  EXPECT_TRUE(gif.loops);
+  const auto rgb = [](const record::Image& image) {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t p : image.pixels) pixels.push_back(p & 0xFFFFFFu);
+    return pixels;
+  };
+  // Each picture is whole when its delay starts; the pieces before carry none.
+  std::vector<const testing::PlayedFrame*> timed;
+  for (const testing::PlayedFrame& frame : gif.frames) {
+    if (frame.delay > 0) timed.push_back(&frame);
+  }
+  ASSERT_EQ(timed.size(), 3u);
+  EXPECT_EQ(timed[0]->canvas, rgb(first));
+  EXPECT_EQ(timed[0]->delay, 7u);
+  EXPECT_EQ(timed[1]->canvas, rgb(second));
+  EXPECT_EQ(timed[1]->delay + timed[2]->delay, 70000u);
+  EXPECT_EQ(timed[2]->canvas, rgb(second));
+  EXPECT_GT(gif.frames.size(), 4u) << "800 colours need pieces";
+}
+
+TEST(KeyNames, PressAndReleaseInScanCodesOfSetOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> codes;
+  };
+  const Case cases[] = {
+      {"F1", {0x3B, 0xBB}},
+      {"f2", {0x3C, 0xBC}},
+      {"F3", {0x3D, 0xBD}},
+      {"F12", {0x58, 0xD8}},
+      {"a", {0x1E, 0x9E}},
+      {"A", {0x1E, 0x9E}},
+      {"z", {0x2C, 0xAC}},
+      {"0", {0x0B, 0x8B}},
+      {"Esc", {0x01, 0x81}},
+      {"Enter", {0x1C, 0x9C}},
+      {"space", {0x39, 0xB9}},
+      {"comma", {0x33, 0xB3}},
+      {"Up", {0xE0, 0x48, 0xE0, 0xC8}},
+      {"delete", {0xE0, 0x53, 0xE0, 0xD3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(record::key_press_codes(c.name), c.codes) << c.name;
+  for (const char* unknown : {"", "F13", "ctrl", "aa", ","})
+    EXPECT_FALSE(record::key_press_codes(unknown)) << unknown;
+}
+
+}  // namespace
+}  // namespace brelvank

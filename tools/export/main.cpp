@@ -1,0 +1,59 @@
+// brelvank-export: the show's two files of the current folder as the show
+// would show them, written as a PNG.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "brelvank_version.h"
+#include "platform/linux/linux_file_system.h"
+#include "tools/export/export_options.h"
+#include "tools/export/show_picture_png.h"
+#include "tools/export/show_reader.h"
+#include "tools/show_files/tool_errors.h"
+#include "tools/show_files/whole_files.h"
+
+namespace {
+
+using namespace brelvank::tools;
+
+int run(const std::vector<std::string>& arguments) {
+  const ExportOptions options = parse_export_options(arguments);
+  if (options.help) {
+    std::fputs(export_help().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("brelvank-export %s\n", brelvank::version);
+    return 0;
+  }
+  // The show's own file rules: the fixed names in the current folder, an
+  // upper-case name serving as well.
+  brelvank::platform::LinuxFileSystem files;
+  ShowScreen screen = read_show(files);
+  if (options.lights_on) light_up(screen);
+  const std::vector<OutputFile> png{
+      {options.output, options.scale == 0 ? indexed_screen_png(screen) : preview_png(screen, options.scale)}};
+  replace_whole_files(png);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  try {
+    return run(arguments);
+  } catch (const UsageProblem& problem) {
+    std::fprintf(stderr, "brelvank-export: %s\nTry 'brelvank-export --help' for more information.\n",
+                 problem.what());
+    return status_bad_options;
+  } catch (const FileProblem& problem) {
+    std::fprintf(stderr, "brelvank-export: %s\n", problem.what());
+    return status_bad_file;
+  } catch (const std::exception& problem) {
+    std::fprintf(stderr, "brelvank-export: %s\n", problem.what());
+    return status_bad_file;
+  }
+}

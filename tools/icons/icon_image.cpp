@@ -1,0 +1,73 @@
+#include "tools/icons/icon_image.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace brelvank::icons {
+
+namespace {
+
+double linear_from_srgb(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double srgb_from_linear(double v) {
+  return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+const std::array<double, 256>& linear_levels() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i)
+      levels[i] = linear_from_srgb(static_cast<double>(i) / 255.0);
+    return levels;
+  }();
+  return table;
+}
+
+std::uint8_t level_from_linear(double v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(srgb_from_linear(v), 0.0, 1.0) * 255.0));
+}
+
+// How much of source cell i, [i, i+1), lies inside [from, to).
+double overlap(int i, double from, double to) {
+  return std::max(0.0, std::min(to, i + 1.0) - std::max(from, static_cast<double>(i)));
+}
+
+}  // namespace
+
+Band picture_band(int size) {
+  const int height = (size * 3 + 2) / 4;
+  return {(size - height) / 2, height};
+}
+
+Image icon_image(const Image& picture, int size) {
+  Image icon{size, size, std::vector<Rgba>(static_cast<std::size_t>(size * size), Rgba{0, 0, 0, 0})};
+  const Band band = picture_band(size);
+  const double x_scale = static_cast<double>(picture.width) / size;
+  const double y_scale = static_cast<double>(picture.height) / band.height;
+  const auto& linear = linear_levels();
+  for (int y = 0; y < band.height; ++y) {
+    const double top = y * y_scale;
+    const double bottom = top + y_scale;
+    for (int x = 0; x < size; ++x) {
+      const double left = x * x_scale;
+      const double right = left + x_scale;
+      double red = 0, green = 0, blue = 0, weight = 0;
+      for (int sy = static_cast<int>(top); sy < picture.height && sy < bottom; ++sy) {
+        const double wy = overlap(sy, top, bottom);
+        for (int sx = static_cast<int>(left); sx < picture.width && sx < right; ++sx) {
+          const double w = wy * overlap(sx, left, right);
+          const Rgba& p = picture.at(sx, sy);
+          red += w * linear[p.red];
+          green += w * linear[p.green];
+          blue += w * linear[p.blue];
+          weight += w;
+        }
+      }
+      icon.at(x, band.top + y) = {level_from_linear(red / weight), level_from_linear(green / weight),
+                                  level_from_linear(blue / weight), 255};
+    }
+  }
+  return icon;
+}
+
+}  // namespace brelvank::icons

@@ -1,0 +1,105 @@
+// Makes the program's icons from the show's own picture: PNG files for the
+// hicolor icon theme at each size asked for, and a C++ header with the pixels
+// of the icon the window sets on itself, so that the program needs no file at
+// run time to show it.
+//
+// Usage: make_icons DATA-DIR THEME-DIR WINDOW-ICON-HEADER SIZE...
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/icons/icon_image.h"
+#include "tools/icons/png_file.h"
+#include "tools/icons/show_picture.h"
+
+namespace {
+
+using brelvank::icons::Image;
+
+// Large enough to be sharp in a task bar or a window switcher, small enough
+// for a header of a few thousand words.
+constexpr int window_icon_size = 64;
+
+// The show at its brightest moment: the middle bulb lit in the yellow row at
+// its top level, so the icon has the marquee's light in it. The palette list
+// starts every bulb black.
+const std::vector<brelvank::icons::PaletteChange> lit_bulb{{6, {42, 42, 0}}};
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path.string() + ": cannot be read");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int parse_size(const std::string& text) {
+  int size = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  if (error != std::errc() || end != text.data() + text.size() || size < 8 || size > 1024) {
+    throw std::runtime_error("not an icon size: " + text);
+  }
+  return size;
+}
+
+void write_window_icon_header(const Image& icon, const std::filesystem::path& path) {
+  std::ostringstream out;
+  out << "#pragma once\n// Written by make_icons from the show's picture.\n\n#include <cstdint>\n\n"
+         "namespace brelvank::platform {\n"
+      << "inline constexpr int window_icon_size = " << icon.width << ";\n"
+      << "// ARGB, row by row from the top.\n"
+      << "inline constexpr std::uint32_t window_icon_pixels[] = {\n";
+  char word[16];
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+    const auto& p = icon.pixels[i];
+    const unsigned long argb = static_cast<unsigned long>(p.alpha) << 24 |
+                               static_cast<unsigned long>(p.red) << 16 |
+                               static_cast<unsigned long>(p.green) << 8 | p.blue;
+    std::snprintf(word, sizeof word, "0x%08lXu,", argb);
+    out << (i % 8 == 0 ? "    " : " ") << word << (i % 8 == 7 ? "\n" : "");
+  }
+  out << "};\n}  // namespace brelvank::platform\n";
+
+  std::filesystem::path temporary = path;
+  temporary += ".partial";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    if (!file.flush()) throw std::runtime_error(path.string() + ": cannot be written");
+  }
+  std::filesystem::rename(temporary, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: make_icons DATA-DIR THEME-DIR WINDOW-ICON-HEADER SIZE...\n");
+    return 2;
+  }
+  try {
+    const std::filesystem::path data = argv[1];
+    const std::filesystem::path theme = argv[2];
+    const Image picture = brelvank::icons::show_picture(read_file(data / "brelvank.bin"),
+                                                        read_file(data / "brelvank.qpl"), lit_bulb);
+    for (int i = 4; i < argc; ++i) {
+      const int size = parse_size(argv[i]);
+      const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+      const std::filesystem::path apps = theme / folder / "apps";
+      std::filesystem::create_directories(apps);
+      brelvank::icons::write_png(brelvank::icons::icon_image(picture, size), apps / "brelvank.png");
+    }
+    const std::filesystem::path header = argv[3];
+    if (header.has_parent_path()) std::filesystem::create_directories(header.parent_path());
+    write_window_icon_header(brelvank::icons::icon_image(picture, window_icon_size), header);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "make_icons: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// PNG files of an image, written whole or not at all.
+
+#include <filesystem>
+
+#include "tools/icons/show_picture.h"
+
+namespace brelvank::icons {
+
+// Writes the image as an 8-bit RGBA PNG under a temporary name beside path,
+// then renames it into place. Throws std::runtime_error.
+void write_png(const Image& image, const std::filesystem::path& path);
+
+}  // namespace brelvank::icons

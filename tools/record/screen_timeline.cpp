@@ -1,0 +1,112 @@
+#include "tools/record/screen_timeline.h"
+
+#include <algorithm>
+#include <bitset>
+#include <map>
+#include <optional>
+
+namespace brelvank::record {
+
+namespace {
+
+using platform::PictureMemory;
+using platform::SurfaceEvent;
+
+// Whether two states look alike on the screen: the same visible memory and
+// the same colour in every entry that a visible pixel holds.
+class Likeness {
+ public:
+  explicit Likeness(const std::vector<PictureMemory>& memories) : memories_(memories) {}
+
+  bool alike(const ShownFrame& a, const ShownFrame& b) {
+    if (a.memory_index != b.memory_index &&
+        !std::equal(memories_[a.memory_index].begin(),
+                    memories_[a.memory_index].begin() + platform::visible_bytes,
+                    memories_[b.memory_index].begin()))
+      return false;
+    const std::bitset<platform::palette_entries>& used = entries_used(a.memory_index);
+    for (std::size_t entry = 0; entry < platform::palette_entries; ++entry) {
+      if (used[entry] && a.palette[entry] != b.palette[entry]) return false;
+    }
+    return true;
+  }
+
+ private:
+  const std::bitset<platform::palette_entries>& entries_used(std::uint32_t memory_index) {
+    auto found = used_.find(memory_index);
+    if (found != used_.end()) return found->second;
+    std::bitset<platform::palette_entries> used;
+    const PictureMemory& memory = memories_[memory_index];
+    for (std::size_t i = 0; i < platform::visible_bytes; ++i) used.set(memory[i]);
+    return used_.emplace(memory_index, used).first->second;
+  }
+
+  const std::vector<PictureMemory>& memories_;
+  std::map<std::uint32_t, std::bitset<platform::palette_entries>> used_;
+};
+
+}  // namespace
+
+std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
+                                     const std::vector<PictureMemory>& memories, std::uint64_t end_tick,
+                                     std::uint64_t final_hold_ticks) {
+  Likeness likeness(memories);
+  // Every state that lasted past the end of a tick, with its start.
+  std::vector<ShownFrame> states;
+  ShownFrame state;
+  bool open = false;
+  std::optional<std::uint64_t> origin;
+  std::uint64_t end = end_tick;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const SurfaceEvent& event = events[i];
+    switch (event.kind) {
+      case SurfaceEvent::Kind::opened:
+        if (!origin) origin = event.tick;
+        open = true;
+        break;
+      case SurfaceEvent::Kind::memory:
+        state.memory_index = event.memory_index;
+        break;
+      case SurfaceEvent::Kind::palette:
+        state.palette[event.index] = event.colour;
+        break;
+      case SurfaceEvent::Kind::closed:
+        open = false;
+        break;
+    }
+    if (origin && !open) {
+      // The window is gone: what it showed last stays in the picture.
+      end = event.tick + final_hold_ticks;
+      break;
+    }
+    const bool tick_ends = i + 1 == events.size() || events[i + 1].tick != event.tick;
+    if (origin && tick_ends && (states.empty() || !likeness.alike(states.back(), state))) {
+      state.start_tick = event.tick;
+      states.push_back(state);
+    }
+  }
+  if (!origin) return {};
+
+  // Rounding the running total, not each duration, keeps the whole exact;
+  // a state shorter than half a hundredth on either side gets no time of
+  // its own and is left out.
+  const auto hundredths_at = [&](std::uint64_t tick) {
+    return (std::max(tick, *origin) - *origin + ticks_per_hundredth / 2) / ticks_per_hundredth;
+  };
+  std::vector<ShownFrame> frames;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const std::uint64_t next =
+        i + 1 < states.size() ? states[i + 1].start_tick : std::max(end, states[i].start_tick);
+    const std::uint64_t delay = hundredths_at(next) - hundredths_at(states[i].start_tick);
+    if (delay == 0) continue;
+    if (!frames.empty() && likeness.alike(frames.back(), states[i])) {
+      frames.back().delay += static_cast<std::uint32_t>(delay);
+      continue;
+    }
+    frames.push_back(states[i]);
+    frames.back().delay = static_cast<std::uint32_t>(delay);
+  }
+  return frames;
+}
+
+}  // namespace brelvank::record

@@ -1,0 +1,42 @@
+#include "tools/show_files/option_values.h"
+
+#include "tools/show_files/tool_errors.h"
+
+namespace brelvank::tools {
+
+bool OptionReader::take_end_of_options() {
+  if (options_ended_ || current() != "--") return false;
+  options_ended_ = true;
+  ++at_;
+  return true;
+}
+
+bool OptionReader::at_operand() const {
+  return options_ended_ || current().empty() || current().front() != '-' || current() == "-";
+}
+
+bool OptionReader::take_flag(const std::string& name) {
+  if (current() == name) {
+    ++at_;
+    return true;
+  }
+  if (current().starts_with(name + "=")) throw UsageProblem("option " + name + " takes no value");
+  return false;
+}
+
+std::optional<std::string> OptionReader::take_value(const std::string& name) {
+  if (current() == name) {
+    if (at_ + 1 >= arguments_.size()) throw UsageProblem("option " + name + " needs a value");
+    at_ += 2;
+    return arguments_[at_ - 1];
+  }
+  if (current().starts_with(name + "=")) {
+    std::string value = current().substr(name.size() + 1);
+    ++at_;
+    if (value.empty()) throw UsageProblem("option " + name + " needs a value");
+    return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace brelvank::tools

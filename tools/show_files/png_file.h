@@ -1,0 +1,39 @@
+#pragma once
+// PNG files in and out, through libspng.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/show_files/colour_levels.h"
+
+namespace brelvank::tools {
+
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  // Pictures with a palette keep it and one index a pixel, row by row.
+  bool indexed = false;
+  std::vector<Rgb> palette;
+  std::vector<std::uint8_t> indices;
+  // Every picture as 8-bit RGBA, row by row, the palette's transparency applied.
+  std::vector<std::uint8_t> rgba;
+};
+
+// The largest picture taken, each way: it bounds the memory a file can ask for.
+inline constexpr int largest_png_side = 8192;
+
+// Reads a whole PNG. Throws FileProblem naming the file: not there, not a
+// PNG, damaged, larger than largest_png_side, or an index past its palette.
+PngPicture read_png(const std::string& path);
+
+// A PNG with a palette of up to 256 colours, 8 bits an index. The pixel
+// aspect is stored as 5:6, the shape of a 320x200 pixel on a 4:3 screen, when
+// tall_pixels is set.
+std::vector<std::uint8_t> indexed_png(int width, int height, std::span<const std::uint8_t> indices,
+                                      std::span<const Rgb> palette, bool tall_pixels);
+// A truecolour PNG, 8-bit RGB, row by row.
+std::vector<std::uint8_t> rgb_png(int width, int height, std::span<const std::uint8_t> rgb);
+
+}  // namespace brelvank::tools

@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
   const double show_seconds = key_time - show_start;
   const double cpu_share = (cpu_at_key - cpu_show_start) / show_seconds;
 
+  std::printf("the show's logic on the real pace and clock, with an in-memory display, files and keys\n");
   std::printf("exit status             %d\n", status);
   std::printf("start-up to show        %.3f s\n", show_start - wall_start);
   std::printf("speed_factor            %.7g (elapsed %.7g s)\n", static_cast<double>(speed),

@@ -42,7 +42,7 @@ void fill_show(SdlWindow& window) {
   auto memory = window.memory();
   for (std::size_t i = 0; i < visible_bytes; ++i) memory[i] = static_cast<std::uint8_t>((i * 37) ^ (i / 320));
   window.memory_changed();
-  for (std::size_t e = 0; e < table.size(); ++e) {
+  for (int e = 0; e < 256; ++e) {
     window.set_palette_register(static_cast<std::uint8_t>(e),
                                 {static_cast<std::uint8_t>(e & 63), static_cast<std::uint8_t>((e * 3) & 63),
                                  static_cast<std::uint8_t>((e * 7) & 63)});

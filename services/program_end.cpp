@@ -58,24 +58,28 @@ void ProgramEnd::prompt_for_key() {
 }
 
 void ProgramEnd::end_sequence(int exit_status) {
-  if (ending_) {
-    // A failure, a close request or a signal while the end sequence runs:
-    // give back what is left and go.
-    platform_.process.give_back();
-    throw ProgramExit{exit_status};
-  }
-  ending_ = true;
+  // Entered again when a step fails (through the fatal report), or when a
+  // close request or a signal comes while it runs: it goes on from the step
+  // after the one that was running, so each step runs at most once and the
+  // steps after a failing one still run.
   errors_.set_handler_active();
-  steps_.close_all_files();
+  // A signal's status wins over the plain end it interrupted.
+  if (exit_status != 0 || steps_done_ == 0) exit_status_ = exit_status;
+  const auto step = [this](EndStep which) {
+    if (steps_done_ > which) return false;
+    steps_done_ = which + 1;
+    return true;
+  };
+  if (step(EndStep::close_files)) steps_.close_all_files();
   // The timer and speaker of the PC have no counterpart here.
-  if (errors_.current_error_code() != 0 && platform_.process.input_is_console() &&
+  if (step(EndStep::prompt) && errors_.current_error_code() != 0 && platform_.process.input_is_console() &&
       platform_.console.output_is_screen()) {
     prompt_for_key();
   }
-  steps_.restore_start_screen();
-  steps_.remove_keyboard_hook();
+  if (step(EndStep::restore_screen)) steps_.restore_start_screen();
+  if (step(EndStep::remove_hook)) steps_.remove_keyboard_hook();
   platform_.process.give_back();
-  throw ProgramExit{exit_status};
+  throw ProgramExit{exit_status_};
 }
 
 int run_trapped(ErrorState& errors, ProgramEnd& end, const std::function<void()>& entry,

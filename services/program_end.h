@@ -41,10 +41,14 @@ class ProgramEnd {
   void prompt_for_key();
   void write_console(std::string_view text);
 
+  // The end sequence's steps in their order; steps_done_ counts those begun.
+  enum EndStep : int { close_files, prompt, restore_screen, remove_hook };
+
   ErrorState& errors_;
   platform::Platform& platform_;
   EndSteps& steps_;
-  bool ending_ = false;
+  int steps_done_ = 0;
+  int exit_status_ = 0;
 };
 
 // Runs entry under the error trap until the program ends; returns the exit

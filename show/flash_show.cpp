@@ -18,7 +18,8 @@ void ShowControl::flash_show() {
   for (;;) {
     poll();
     poll();
-    state_.pause_length = store_single(multiply(multiply(services_.random.random_unit(), state_.speed_factor), 5000.0f));
+    state_.pause_length =
+        store_single(multiply(multiply(services_.random.random_unit(), state_.speed_factor), 5000.0f));
     counted_loop(state_.loop_counter, loop_start, state_.pause_length, [this] {
       if (wait_pass()) exit_fade();
       poll();
@@ -63,8 +64,9 @@ void ShowControl::exit_fade() {
                                : compare_numbers(state_.level, top_level) != Comparison::above;
     if (!runs) break;
     poll();
-    services_.display.set_palette_entry(
-        0, round_to_int32(add(add(multiply(state_.level, 256.0f), state_.level), multiply(power(256, 2), state_.level))));
+    services_.display.set_palette_entry(0,
+                                        round_to_int32(add(add(multiply(state_.level, 256.0f), state_.level),
+                                                           multiply(power(256, 2), state_.level))));
     poll();
     state_.level = store_single(add(state_.level, step));
   }

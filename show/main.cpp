@@ -2,6 +2,8 @@
 #include "show/program.h"
 
 int main() {
+  // Before anything opens a file or a connection.
+  brelvank::platform::open_closed_standard_descriptors();
   brelvank::platform::LinuxPlatform platform;
-  return brelvank::run_program(platform.parts());
+  return platform.exit_status(brelvank::run_program(platform.parts()));
 }

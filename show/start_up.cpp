@@ -59,8 +59,8 @@ void ShowControl::build_flash_tables() {
   counted_loop(state_.loop_counter, loop_start, last_position, [this] {
     poll();
     // (4 - |counter + (-4)|) x 8 + 10: rising by 8 to the middle entry.
-    state_.level =
-        store_single(add(multiply(subtract(4.0f, absolute_value(add(state_.loop_counter, -4.0f))), 8.0f), 10.0f));
+    state_.level = store_single(
+        add(multiply(subtract(4.0f, absolute_value(add(state_.loop_counter, -4.0f))), 8.0f), 10.0f));
     auto& colours = state_.flash_colours.at(static_cast<std::size_t>(round_to_int16(state_.loop_counter)));
     poll();
     colours[0] = store_single(add(multiply(state_.level, 256.0f), state_.level));  // yellow

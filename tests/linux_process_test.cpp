@@ -112,5 +112,21 @@ TEST(LinuxProcess, TerminationSignalsReachTheProgramOnItsMainFlow) {
   EXPECT_EQ(WEXITSTATUS(result.status), 115);
 }
 
+TEST(LinuxProcess, ATerminationThatComesWhileTheProgramEndsIsKeptForTheStatus) {
+  const ChildResult result = run_on_terminal([] {
+    NoControl control;
+    LinuxProcess process;
+    process.start(control);
+    let_the_parent_look();
+    // Arrives after the last check, as the program ends by itself.
+    kill(getpid(), SIGUSR1);
+    process.give_back();
+    _exit(process.late_termination());
+  });
+  ASSERT_TRUE(WIFEXITED(result.status));
+  EXPECT_EQ(WEXITSTATUS(result.status), SIGUSR1);
+  EXPECT_TRUE(same_modes(result.before, result.after));
+}
+
 }  // namespace
 }  // namespace brelvank::platform

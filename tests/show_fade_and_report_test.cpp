@@ -8,6 +8,7 @@
 namespace brelvank {
 namespace {
 
+using testing::key_x;
 using testing::PaletteWrite;
 using testing::ShowTestPlatform;
 
@@ -92,6 +93,34 @@ TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
     EXPECT_EQ(platform.console.give_backs(), 1) << c.name;
     EXPECT_EQ(platform.files.open_count(), 0) << c.name;
   }
+}
+
+TEST(ErrorReport, ARefusedCloseAtTheEndStillPromptsAndGivesEverythingBack) {
+  // A bad colour fails while the palette list is open; the report's end then
+  // closes it, the close is refused, and the fatal report ends the program.
+  ShowTestPlatform platform;
+  platform.files.add_file("brelvank.qpl", "1,64\r\n");
+  platform.files.fail_close("brelvank.qpl", platform::FileFailure::medium_error);
+  platform.add_empty_picture();
+  platform.set_calibration_readings(0, 11);
+  platform.pace.at_tick(50000, [&] { platform.press(key_x); });   // the report's key
+  platform.pace.at_tick(100000, [&] { platform.press(key_x); });  // the prompt's key
+  Program program(platform.parts);
+  ASSERT_EQ(program.run(), 0);
+  EXPECT_EQ(platform.console.row(1).substr(0, 9), "Error: 5 ");
+  const std::string& console = platform.console.console();
+  EXPECT_EQ(console.rfind("\r\nDevice I/O error in line No line number in module BRELVANK at address ", 0),
+            0u)
+      << console;
+  const std::string prompt = "\r\nHit any key to return to system\r\n";
+  ASSERT_GE(console.size(), prompt.size());
+  EXPECT_EQ(console.substr(console.size() - prompt.size()), prompt);
+  EXPECT_GE(platform.pace.ticks(), 100000u);  // it waited for the second key
+  // The steps after the failing one ran: the start-up screen is back, the
+  // hook is gone, the process given back, each once.
+  EXPECT_EQ(platform.console.give_backs(), 1);
+  EXPECT_FALSE(platform.keyboard.hook_installed());
+  EXPECT_EQ(platform.process.give_backs(), 1);
 }
 
 }  // namespace

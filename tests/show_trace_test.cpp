@@ -16,6 +16,7 @@ using testing::PaletteWrite;
 using testing::ShowTestPlatform;
 
 using testing::key_a;
+using testing::key_f1;
 
 using show_ticks::flash_order;
 constexpr int brightness[] = {10, 18, 26, 34, 42, 34, 26, 18, 10};
@@ -140,6 +141,116 @@ TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
   std::vector<int> expected_levels;
   for (int level = 0; level <= 63; level += static_cast<int>(step)) expected_levels.push_back(level);
   EXPECT_EQ(levels, expected_levels);
+}
+
+TEST_F(ShowTrace, TheCalibrationTimesItsLoopOf1001Passes) {
+  // One poll point after the first reading, one in each of the 1001 passes,
+  // one before the second reading.
+  std::vector<std::uint64_t> reading_ticks;
+  platform.time_of_day.set_source([&] {
+    reading_ticks.push_back(platform.pace.ticks());
+    return reading_ticks.size() == 1 ? 0u : 11u;
+  });
+  platform.on_write = [&](const PaletteWrite& write) {
+    if (write.index == flash_order[0] && write.colour != platform::PaletteRegister{}) platform.press(key_a);
+  };
+  ASSERT_EQ(program.run(), 0);
+  ASSERT_GE(reading_ticks.size(), 2u);
+  EXPECT_EQ(reading_ticks[1] - reading_ticks[0], 1u + 1001u + 1u);
+}
+
+TEST_F(ShowTrace, EveryCycleLightsInItsRowAndAllThreeRowsAreReached) {
+  constexpr int cycles = 12;
+  int flash_writes = 0;
+  bool list_written = false;
+  platform.on_write = [&](const PaletteWrite& write) {
+    if (!list_written) {
+      list_written = write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0};
+      return;
+    }
+    if (++flash_writes == 18 * cycles) platform.press(key_a);
+  };
+  ASSERT_EQ(program.run(), 0);
+  const std::vector<PaletteWrite> writes = show_writes();
+  ASSERT_GE(writes.size(), static_cast<std::size_t>(18 * cycles));
+  RandomGenerator generator;
+  bool rows_seen[4] = {};
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    generator.random_unit();  // the pause
+    const int row = static_cast<int>(floor_value(multiply(generator.random_unit(), 3))) + 1;
+    ASSERT_GE(row, 1);
+    ASSERT_LE(row, 3);
+    rows_seen[row] = true;
+    for (int p = 0; p < 9; ++p) {
+      const PaletteWrite& lit = writes[static_cast<std::size_t>(18 * cycle + 2 * p)];
+      EXPECT_EQ(lit.index, flash_order[p]) << cycle << " " << p;
+      EXPECT_EQ(lit.colour, row_colour(row, brightness[p]))
+          << "cycle " << cycle << " row " << row << " " << p;
+    }
+  }
+  EXPECT_TRUE(rows_seen[1] && rows_seen[2] && rows_seen[3]) << "the first cycles do not reach every row";
+}
+
+TEST_F(ShowTrace, ASpeedKeyDuringAWaitKeepsThatWaitsBoundAndChangesTheNext) {
+  const Single speed = calibrated(0.11L);
+  const Single slower = store_single(multiply(speed, 1.5L));
+  const auto hold_ticks = [](Single s) {
+    return ticks_per_wait_pass * passes(store_single(multiply(100, s))) + ticks_around_hold;
+  };
+  // The handler's own poll points come on top of the wait it ran in.
+  constexpr std::uint64_t handler_ticks_at_most = 8;
+  RandomGenerator generator;
+  const Single r1 = generator.random_unit();
+  generator.random_unit();
+  const Single r3 = generator.random_unit();
+  const auto pause_ticks = [](Single r, Single s) {
+    return ticks_per_wait_pass * passes(store_single(multiply(multiply(r, s), 5000)));
+  };
+
+  for (const bool in_pause : {true, false}) {
+    ShowTestPlatform fresh;
+    fresh.files.add_file("brelvank.qpl", "1,63\r\n");
+    fresh.add_empty_picture();
+    fresh.set_calibration_readings(0, 11);
+    Program run{fresh.parts};
+    std::size_t list_write = 0;
+    int flash_writes = 0;
+    fresh.on_write = [&](const PaletteWrite& write) {
+      if (list_write == 0) {
+        if (write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0}) {
+          list_write = fresh.writes.size();
+          // Well inside the first pause.
+          if (in_pause) fresh.pace.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });
+        }
+        return;
+      }
+      ++flash_writes;
+      // Well inside the first hold.
+      if (!in_pause && flash_writes == 1) fresh.pace.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });
+      if (flash_writes == 19) fresh.press(key_a);
+    };
+    ASSERT_EQ(run.run(), 0);
+    const char* name = in_pause ? "F1 in the pause" : "F1 in the hold";
+    const std::vector<PaletteWrite> writes(fresh.writes.begin() + static_cast<std::ptrdiff_t>(list_write),
+                                           fresh.writes.end());
+    ASSERT_GE(writes.size(), 19u) << name;
+    const std::uint64_t list_tick = fresh.writes[list_write - 1].tick;
+    const std::uint64_t first_pause = writes[0].tick - list_tick - ticks_from_list_to_first_lit;
+    const std::uint64_t first_hold = writes[1].tick - writes[0].tick;
+    const std::uint64_t second_hold = writes[3].tick - writes[2].tick;
+    const std::uint64_t second_pause = writes[18].tick - writes[17].tick - ticks_between_cycles;
+    if (in_pause) {
+      EXPECT_GE(first_pause, pause_ticks(r1, speed)) << name;
+      EXPECT_LE(first_pause, pause_ticks(r1, speed) + handler_ticks_at_most) << name;
+      EXPECT_EQ(first_hold, hold_ticks(slower)) << name;
+    } else {
+      EXPECT_EQ(first_pause, pause_ticks(r1, speed)) << name;
+      EXPECT_GE(first_hold, hold_ticks(speed)) << name;
+      EXPECT_LE(first_hold, hold_ticks(speed) + handler_ticks_at_most) << name;
+    }
+    EXPECT_EQ(second_hold, hold_ticks(slower)) << name;
+    EXPECT_EQ(second_pause, pause_ticks(r3, slower)) << name;
+  }
 }
 
 }  // namespace

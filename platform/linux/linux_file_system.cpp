@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -140,6 +141,16 @@ FileHandle LinuxFileSystem::open_for_reading(const std::string& name) {
 }
 
 std::size_t LinuxFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
+  if (read_work_) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t now_ns = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (now_ns - last_served_ns_ >= serve_interval_ns) {
+      last_served_ns_ = now_ns;
+      // May end the program by throwing, before anything is read.
+      read_work_();
+    }
+  }
   for (;;) {
     const ssize_t count = ::read(handle, into.data(), into.size());
     if (count >= 0) return static_cast<std::size_t>(count);

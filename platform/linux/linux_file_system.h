@@ -2,6 +2,9 @@
 // Files of the current directory, read-only, with the name rules of the show:
 // the name as given, else its case-insensitive match in that directory.
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/file_system.h"
 
 namespace brelvank::platform {
@@ -16,6 +19,16 @@ class LinuxFileSystem final : public FileSystem {
   FileHandle open_for_reading(const std::string& name) override;
   std::size_t read(FileHandle handle, std::span<std::uint8_t> into) override;
   void close(FileHandle handle) override;
+
+  // Run between reads at least every serve_interval_ns of real time, so that
+  // a file that takes long to read (one endless item) never leaves window
+  // events and termination signals waiting.
+  static constexpr std::int64_t serve_interval_ns = 2'000'000;
+  void set_read_work(std::function<void()> work) { read_work_ = std::move(work); }
+
+ private:
+  std::function<void()> read_work_;
+  std::int64_t last_served_ns_ = 0;
 };
 
 }  // namespace brelvank::platform

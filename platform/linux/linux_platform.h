@@ -20,6 +20,8 @@ class LinuxPlatform final {
 
   // The parts as the program takes them.
   Platform& parts() { return parts_; }
+  // The process's exit status for the status the program ended with.
+  int exit_status(int program_status) const;
 
  private:
   // The platform's own work in the program's slack: events, presents, signals.
@@ -51,6 +53,7 @@ class LinuxPlatform final {
   SdlWindow window_{keyboard_};
   LinuxProcess linux_process_;
   Process process_{linux_process_, window_};
+  bool serving_ = false;
   Platform parts_{window_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
 };
 

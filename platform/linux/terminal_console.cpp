@@ -206,6 +206,7 @@ void TerminalConsole::give_back() {
   out += cursor_shown;
   grid_shown_ = false;
   send(output_fd_, out);
+  note_terminal_given_back();
 }
 
 void TerminalConsole::send(int fd, std::string_view bytes) const {

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Started with a standard descriptor closed, the program never takes the
+# display's connection for it: a closed standard input reads as an empty
+# redirected one (its end ends the show), a closed standard output as a
+# redirected one (the report goes nowhere and the program ends).
+source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/process.bash"
+
+start_own_xvfb
+folder="$(make_show_folder)"
+missing="$(make_show_folder missing-list)"
+rm "$missing/brelvank.qpl"
+
+# The empty input ends the show at its first key read; the window's keys
+# never reach the key reader.
+next_run
+tmux_start "$(program_with_pid "$folder" "DISPLAY=$DISPLAY" "<&-")"
+expect_status 0 "standard input closed"
+expect_same_modes
+
+# The report of the missing list goes to the closed output, which is not the
+# display's connection.
+next_run
+tmux_start "$(program_with_pid "$missing" "DISPLAY=$DISPLAY" ">&-")"
+expect_status 0 "standard output closed"
+expect_same_modes
+
+# Both, and standard error too.
+next_run
+tmux_start "$(program_with_pid "$missing" "DISPLAY=$DISPLAY" "<&- >&- 2>&-")"
+expect_status 0 "all three closed"
+expect_same_modes
+echo PASS

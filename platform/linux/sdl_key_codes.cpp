@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc_key_sends.h"
 #include "platform/pc_scan_codes.h"
 
 namespace brelvank::platform {
@@ -12,9 +13,6 @@ namespace brelvank::platform {
 namespace {
 
 static_assert(HeldKeys::scancodes == SDL_NUM_SCANCODES);
-
-constexpr PcKey key(std::uint8_t code) { return {code, false}; }
-constexpr PcKey grey(std::uint8_t code) { return {code, true}; }
 
 struct Row {
   SDL_Scancode scancode;
@@ -138,34 +136,6 @@ constexpr std::array<PcKey, SDL_NUM_SCANCODES> pc_keys = [] {
   return keys;
 }();
 
-void send(Keyboard& keyboard, PcKey pc_key, bool make) {
-  if (pc_key.grey) keyboard.deliver(scan::grey_prefix);
-  keyboard.deliver(make ? pc_key.code : scan::break_of(pc_key.code));
-}
-
-using PrintScreenForm = HeldKeys::PrintScreenForm;
-
-void send_print_screen(Keyboard& keyboard, PrintScreenForm form, bool make) {
-  switch (form) {
-    case PrintScreenForm::sys_req:
-      send(keyboard, key(scan::sys_req), make);
-      return;
-    case PrintScreenForm::with_ctrl_or_shift:
-      send(keyboard, grey(scan::keypad_multiply), make);
-      return;
-    case PrintScreenForm::plain:
-      // A fake Shift around it, as the keyboard sends it with no modifier.
-      if (make) {
-        send(keyboard, grey(scan::left_shift), true);
-        send(keyboard, grey(scan::keypad_multiply), true);
-      } else {
-        send(keyboard, grey(scan::keypad_multiply), false);
-        send(keyboard, grey(scan::left_shift), false);
-      }
-      return;
-  }
-}
-
 }  // namespace
 
 void deliver_sdl_key(HeldKeys& held, Keyboard& keyboard, int sdl_scancode, bool pressed, bool repeat) {
@@ -176,26 +146,14 @@ void deliver_sdl_key(HeldKeys& held, Keyboard& keyboard, int sdl_scancode, bool 
 
   if (sdl_scancode == SDL_SCANCODE_PAUSE) {
     // Pause has no break codes; with Ctrl the keyboard sends Break instead.
-    if (!pressed) return;
-    if ((modifiers & shift::ctrl) != 0) {
-      send(keyboard, grey(scan::scroll_lock), true);
-      send(keyboard, grey(scan::scroll_lock), false);
-    } else {
-      for (std::uint8_t code : {scan::pause_prefix, scan::ctrl, scan::num_lock, scan::pause_prefix,
-                                scan::break_of(scan::ctrl), scan::break_of(scan::num_lock)}) {
-        keyboard.deliver(code);
-      }
-    }
+    if (pressed) send_pause(keyboard, modifiers);
     return;
   }
 
   if (sdl_scancode == SDL_SCANCODE_PRINTSCREEN) {
     if (pressed) {
       if (!held.keys.test(scancode)) {
-        held.print_screen = (modifiers & shift::alt) != 0 ? PrintScreenForm::sys_req
-                            : (modifiers & (shift::ctrl | shift::left_shift | shift::right_shift)) != 0
-                                ? PrintScreenForm::with_ctrl_or_shift
-                                : PrintScreenForm::plain;
+        held.print_screen = print_screen_form(modifiers);
       }
       held.keys.set(scancode);
       send_print_screen(keyboard, held.print_screen, true);
@@ -210,12 +168,12 @@ void deliver_sdl_key(HeldKeys& held, Keyboard& keyboard, int sdl_scancode, bool 
   if (pc_key.code == 0) return;
   if (pressed) {
     held.keys.set(scancode);
-    send(keyboard, pc_key, true);
+    send_key(keyboard, pc_key, true);
   } else if (held.keys.test(scancode)) {
     // A release of a key pressed before the window had focus, or already
     // released when focus went, has nothing to end.
     held.keys.reset(scancode);
-    send(keyboard, pc_key, false);
+    send_key(keyboard, pc_key, false);
   }
 }
 

@@ -4,16 +4,13 @@
 #include <bitset>
 
 #include "platform/keyboard.h"
+#include "platform/pc_key_sends.h"
 
 namespace brelvank::platform {
 
 // The keys a window holds down, so that a focus loss can let them go and a
 // release without its press ends nothing. Each window has its own.
 struct HeldKeys {
-  // PrtSc is sent in the form that the modifiers held at its press call for;
-  // its release must match that form.
-  enum class PrintScreenForm { plain, with_ctrl_or_shift, sys_req };
-
   static constexpr int scancodes = 512;  // SDL_NUM_SCANCODES
   std::bitset<scancodes> keys;
   PrintScreenForm print_screen = PrintScreenForm::plain;

@@ -33,8 +33,13 @@ check_tidy() {
   echo "== clang-tidy"
   [[ -f build/werror/compile_commands.json ]] || check_werror
   local status=0
-  sources | grep '\.cpp$' | xargs -P "$jobs" -n 4 clang-tidy -p build/werror --quiet >build/werror/tidy.log 2>&1 ||
-    status=$?
+  # Only what the native build compiles: the bridge to the page's script
+  # needs the browser's headers, which only emcmake's build has.
+  local compiled
+  compiled="$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' build/werror/compile_commands.json | sort -u)"
+  sources | grep '\.cpp$' | while read -r source; do
+    grep -qxF "$root/$source" <<<"$compiled" && echo "$source" || echo "clang-tidy: not compiled natively, left out: $source" >&2
+  done | xargs -P "$jobs" -n 4 clang-tidy -p build/werror --quiet >build/werror/tidy.log 2>&1 || status=$?
   # Without the count of warnings in system headers that it leaves out.
   grep -v '^[0-9]* warnings\? generated\.$' build/werror/tidy.log || true
   return "$status"

@@ -63,9 +63,6 @@ tmux_start "$(program_command "$folder" "DISPLAY=$DISPLAY")"
 window="$(wait_for_window)" || { tmux_screen >&2; fail "no window appeared"; }
 xdotool windowsize "$window" 1600 1200
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-# The window exists only once the speed keys are armed, and the first pause
-# lasts 3.6 s from the program's start.
-xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
 # The dark picture, once the window has presented at its new size.
 for _ in $(seq 30); do
   import -window "$window" "$WORK/dark.png"
@@ -75,6 +72,10 @@ done
 read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
 [[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
 expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"
+# The dark picture is the first pause's, which lasts 3.6 s of the program's
+# ticks; the window can be up before the speed keys are armed, as the pace
+# owes nothing for the time its start took.
+xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
 
 lit_seen=""
 for _ in $(seq 50); do

@@ -33,12 +33,17 @@ check_tidy() {
   echo "== clang-tidy"
   [[ -f build/werror/compile_commands.json ]] || check_werror
   local status=0
-  # Only what the native build compiles: the bridge to the page's script
-  # needs the browser's headers, which only emcmake's build has.
-  local compiled
-  compiled="$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' build/werror/compile_commands.json | sort -u)"
+  # The bridge to the page's script needs the browser's headers, which only
+  # emcmake's build has; every other source compiles natively. Sources
+  # outside the compilation database (the fuzz targets) take the flags of
+  # their nearest neighbour in it.
+  local source
   sources | grep '\.cpp$' | while read -r source; do
-    grep -qxF "$root/$source" <<<"$compiled" && echo "$source" || echo "clang-tidy: not compiled natively, left out: $source" >&2
+    if grep -q '#include <emscripten' "$source"; then
+      echo "clang-tidy: for the browser's build only, left out: $source" >&2
+    else
+      echo "$source"
+    fi
   done | xargs -P "$jobs" -n 4 clang-tidy -p build/werror --quiet >build/werror/tidy.log 2>&1 || status=$?
   # Without the count of warnings in system headers that it leaves out.
   grep -v '^[0-9]* warnings\? generated\.$' build/werror/tidy.log || true

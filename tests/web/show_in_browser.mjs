@@ -144,7 +144,14 @@ try {
 
   await page.keyboard.press("KeyA");
   check(await waitForState("ended", 5000), "another key ends the show");
+  // The fade's last step reaches the canvas with the page's next frame, which
+  // a busy machine may hold back a little past the end.
+  const fadeEnd = Date.now() + 2000;
   colours = await screenColours();
+  while (Date.now() < fadeEnd && !near(colours.get(0), [255, 255, 255])) {
+    await sleep(100);
+    colours = await screenColours();
+  }
   check(near(colours.get(0), [255, 255, 255]), `the background has faded to grey 63 (${colours.get(0)})`);
   const panel = await page.evaluate(() => {
     const ended = document.getElementById("ended");

@@ -177,7 +177,7 @@ TEST_F(ShowTrace, EveryCycleLightsInItsRowAndAllThreeRowsAreReached) {
   bool rows_seen[4] = {};
   for (int cycle = 0; cycle < cycles; ++cycle) {
     generator.random_unit();  // the pause
-    const int row = static_cast<int>(floor_value(multiply(generator.random_unit(), 3))) + 1;
+    const int row = round_to_int32(floor_value(multiply(generator.random_unit(), 3))) + 1;
     ASSERT_GE(row, 1);
     ASSERT_LE(row, 3);
     rows_seen[row] = true;

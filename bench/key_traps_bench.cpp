@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/memory/memory_standard_input.h"
+#include "platform/pc_scan_codes.h"
 #include "services/error_state.h"
 #include "services/key_traps.h"
 #include "services/keyboard_reads.h"
@@ -22,7 +23,7 @@ class UnpacedPace final : public platform::Pace {
 struct Rig {
   Rig() {
     traps.module_start();
-    for (std::int16_t key : {1, 2, 3}) {
+    for (const std::int16_t key : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
       traps.set_key_trap(key, [this] { traps.return_from_trap(); });
       traps.enable_key_trap(key);
     }
@@ -58,7 +59,7 @@ BENCHMARK(BM_ReadKeyNowaitWithNoKey);
 void BM_TrappedKeyToItsHandler(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    rig.keyboard.deliver(0x3B);
+    rig.keyboard.deliver(platform::scan::f1);
     rig.traps.poll_events();
   }
 }

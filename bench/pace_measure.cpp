@@ -19,8 +19,10 @@
 
 #include "platform/linux/linux_time_and_pace.h"
 #include "platform/memory/memory_platform.h"
+#include "platform/pc_scan_codes.h"
 #include "services/random_generator.h"
 #include "show/program.h"
+#include "show/show_ticks.h"
 
 namespace {
 
@@ -50,9 +52,9 @@ class MeasuredPlatform final {
   MemoryGraphicsSurface surface;
   bool recording = false;
   std::vector<PaletteWrite> writes;
-  LinuxPace pace_;
-  Keyboard keyboard_{pace_};
-  MemoryFileSystem files_;
+  LinuxPace pace;
+  Keyboard keyboard{pace};
+  MemoryFileSystem files;
 
  private:
   MemoryTextConsole console_;
@@ -61,7 +63,7 @@ class MeasuredPlatform final {
   MemoryProcess process_;
 
  public:
-  Platform parts{surface, console_, keyboard_, input_, time_of_day_, pace_, files_, process_};
+  Platform parts{surface, console_, keyboard, input_, time_of_day_, pace, files, process_};
 };
 
 std::string read_file(const std::string& path) {
@@ -96,14 +98,14 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 2 ? argv[2] : "data";
 
   MeasuredPlatform platform;
-  platform.files_.add_file("brelvank.qpl", read_file(folder + "/brelvank.qpl"));
-  platform.files_.add_file("brelvank.bin", read_file(folder + "/brelvank.bin"));
+  platform.files.add_file("brelvank.qpl", read_file(folder + "/brelvank.qpl"));
+  platform.files.add_file("brelvank.bin", read_file(folder + "/brelvank.bin"));
   Program program(platform.parts);
 
   const double wall_start = seconds_of(CLOCK_MONOTONIC);
   const double cpu_start = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
   double show_start = 0, cpu_show_start = 0, key_time = 0, cpu_at_key = 0;
-  platform.pace_.set_slack_work([&] {
+  platform.pace.set_slack_work([&] {
     const double now = seconds_of(CLOCK_MONOTONIC);
     if (!platform.recording && program.show_state().speed_factor != 0 &&
         program.show_state().flash_entries[8] != 0) {
@@ -114,8 +116,8 @@ int main(int argc, char** argv) {
     if (platform.recording && key_time == 0 && now - show_start >= run_seconds) {
       key_time = now;
       cpu_at_key = seconds_of(CLOCK_PROCESS_CPUTIME_ID);
-      platform.keyboard_.deliver(0x1E);  // a
-      platform.keyboard_.deliver(0x9E);
+      platform.keyboard.deliver(platform::scan::a);
+      platform.keyboard.deliver(platform::scan::break_of(platform::scan::a));
     }
   });
   const int status = program.run();
@@ -123,13 +125,13 @@ int main(int argc, char** argv) {
 
   const Single speed = program.show_state().speed_factor;
   constexpr double tick = 1.0 / Pace::ticks_per_second;
-  const std::uint8_t order[] = {2, 3, 4, 5, 6, 7, 8, 255, 254};
+  const auto& order = show_ticks::flash_order;
 
-  // Designed lengths: a hold is 3 ticks a pass (two poll points and one
-  // keyboard status request) and two poll points around it; a pause between
-  // cycles is 3 ticks a pass and seven poll points.
+  // Designed lengths: the ticks of each wait pass and of the poll points
+  // around a hold and between cycles.
+  const double per_pass = static_cast<double>(show_ticks::per_wait_pass);
   const double hold_passes = std::floor(static_cast<double>(store_single(multiply(100.0f, speed)))) + 1;
-  const double designed_hold = (3 * hold_passes + 2) * tick;
+  const double designed_hold = (per_pass * hold_passes + static_cast<double>(show_ticks::around_hold)) * tick;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
   RandomGenerator generator;
   std::vector<double> pause_passes;
@@ -151,7 +153,9 @@ int main(int argc, char** argv) {
     designed_holds.push_back(designed_hold);
     if (lit.index == order[0] && last_black >= 0) {
       pauses.push_back(lit.time - last_black);
-      designed_pauses.push_back((3 * pause_passes[static_cast<std::size_t>(cycle)] + 7) * tick);
+      designed_pauses.push_back((per_pass * pause_passes[static_cast<std::size_t>(cycle)] +
+                                 static_cast<double>(show_ticks::between_cycles)) *
+                                tick);
     }
     if (lit.index == order[0]) ++cycle;
     if (black.index == order[8]) last_black = black.time;

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where. The show is a section-6 program, so it
 # takes Debian's games layout: the command in games/, its data in
-# share/games/brelvank/. The companion programs are ordinary tools in bin/.
+# share/games/brelvank/. The companion programs go beside the command, as the
+# games layout keeps every program of the package in games/.
 #
 # The installed command is a launcher: the show reads its two files from the
 # current folder, so the launcher picks the folder first (the current one
@@ -24,12 +25,10 @@ file(RELATIVE_PATH BRELVANK_LAUNCHER_TO_DATA /${BRELVANK_INSTALL_GAMESDIR} /${BR
 configure_file(tools/package/brelvank.sh.in launcher/brelvank @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/brelvank DESTINATION ${BRELVANK_INSTALL_GAMESDIR})
 
-foreach(companion record import export)
-  foreach(target brelvank-${companion} brelvank_${companion})
-    if(TARGET ${target})
-      install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME brelvank-${companion})
-    endif()
-  endforeach()
+foreach(companion brelvank-record brelvank-import brelvank-export)
+  if(TARGET ${companion})
+    install(TARGETS ${companion} RUNTIME DESTINATION ${BRELVANK_INSTALL_GAMESDIR})
+  endif()
 endforeach()
 
 # Manual pages, compressed as Debian ships them.

@@ -44,8 +44,6 @@ class Display {
   void restore_start_screen();
   // Whether a display operation was used during the run.
   bool used() const { return used_; }
-  // The error path abandons a half-done print.
-  void reset_print_state();
 
   const DisplayState& state() const { return state_; }
 

@@ -88,19 +88,23 @@ struct DisplayState {
   std::uint8_t active_page = 0;
   std::uint8_t visual_page = 0;
   std::uint8_t highest_page = 0;
+  std::uint8_t fill_colour = light_grey_on_black;
+  DisplayClass display_class = DisplayClass::colour_cga;
+  bool graphics_available = false;
+  std::uint8_t saved_equipment_byte = 0;
+  StartScreen start_screen;
+
+  // The mode's parameters as a screen change takes them over. Nothing in the
+  // program reads them: the show draws through display memory and prints
+  // through the text memory, never by these numbers.
   std::uint8_t highest_attribute = 15;
   std::uint16_t pixel_width = 640;
   std::uint16_t pixel_height = 200;
   std::uint16_t bytes_per_row = 160;
   std::uint16_t display_segment = colour_text_segment;
-  std::uint8_t fill_colour = light_grey_on_black;
   std::uint8_t foreground_colour = 7;
   std::uint8_t text_attribute = light_grey_on_black;
   AdapterClass adapter_class = AdapterClass::cga;
-  DisplayClass display_class = DisplayClass::colour_cga;
-  bool graphics_available = false;
-  std::uint8_t saved_equipment_byte = 0;
-  StartScreen start_screen;
 
   // Page 0 of the text screen: the cell of row r, column c (from 1) is
   // number columns x (r - 1) + (c - 1), so the layout follows the width.

@@ -25,12 +25,6 @@ void Display::print_text(std::string_view text) { print_item(text, false); }
 
 void Display::print_number_line(std::int16_t value) { print_item(number_form(value), true); }
 
-void Display::reset_print_state() {
-  // Each item is written whole before its call returns, and nothing in
-  // printing raises, so no half-done item is ever left behind: the cursor and
-  // the output column stay where the last character put them.
-}
-
 bool Display::text_shown() const {
   return !output_redirected_ && console_has_grid_ && state_.screen_mode == ScreenMode::text;
 }

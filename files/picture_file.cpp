@@ -142,7 +142,7 @@ class Channel {
 }  // namespace
 
 void load_picture(platform::FileSystem& files, platform::GraphicsSurface& display, std::string_view name,
-                  std::uint16_t offset, bool offset_given) {
+                  std::optional<std::uint16_t> offset) {
   check_file_name(files, name);
   Channel channel(files, open_or_raise(files, std::string(name)));
 
@@ -151,8 +151,7 @@ void load_picture(platform::FileSystem& files, platform::GraphicsSurface& displa
     std::array<std::uint8_t, header_size> bytes{};
     if (read_fully(files, channel.handle(), bytes) == header_size) {
       const Header header = parse_header(bytes);
-      if (offset_given) {
-        static_cast<void>(offset);
+      if (offset) {
         complete = read_and_discard(files, channel.handle(), header.length) == header.length;
       } else {
         const std::uint32_t start = 16u * header.segment + header.offset;

@@ -4,6 +4,7 @@
 // the memory the header names.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -16,10 +17,11 @@ namespace brelvank {
 // 53, 76, 75, 70, 57); a header or data shorter than the header says raises
 // 54, with the data bytes read so far already in display memory.
 //
-// With offset_given, the target is offset within the program's default data
-// segment, which holds nothing of the show's: the data is read and checked but
-// lands nowhere. Without it, the header's segment:offset names the target.
+// With an offset, the target is that offset within the program's default
+// data segment, which holds nothing of the show's: the data is read and
+// checked but lands nowhere. Without one, the header's segment:offset names
+// the target.
 void load_picture(platform::FileSystem& files, platform::GraphicsSurface& display, std::string_view name,
-                  std::uint16_t offset, bool offset_given);
+                  std::optional<std::uint16_t> offset = std::nullopt);
 
 }  // namespace brelvank

@@ -1,5 +1,7 @@
 #include "platform/pc_keyboard_bios.h"
 
+#include "platform/pc_scan_codes.h"
+
 namespace brelvank::platform {
 
 namespace {
@@ -14,7 +16,7 @@ struct KeyWords {
   std::uint16_t alt;
 };
 
-constexpr std::size_t table_size = 0x59;
+constexpr std::size_t table_size = scan::f12 + 1;
 
 // Set-1 make codes without prefix, US layout. Shift keys, lock keys and the
 // codes that have no key here are all zero.
@@ -114,67 +116,38 @@ constexpr std::array<KeyWords, table_size> key_table{{
 
 // The grey keys of the enhanced keyboard (E0h prefix). Their character code
 // is E0h where the keypad twin has 00h, so a program can tell them apart.
+constexpr std::array<KeyWords, table_size> grey_key_table = [] {
+  std::array<KeyWords, table_size> words{};
+  words[scan::enter] = {0xE00D, 0xE00D, 0xE00A, 0xA600};      // keypad Enter
+  words[scan::slash] = {0xE02F, 0xE02F, 0x9500, 0xA400};      // keypad /
+  words[scan::home] = {0x47E0, 0x47E0, 0x77E0, 0x9700};       // Home
+  words[scan::up] = {0x48E0, 0x48E0, 0x8DE0, 0x9800};         // Up
+  words[scan::page_up] = {0x49E0, 0x49E0, 0x84E0, 0x9900};    // PgUp
+  words[scan::left] = {0x4BE0, 0x4BE0, 0x73E0, 0x9B00};       // Left
+  words[scan::right] = {0x4DE0, 0x4DE0, 0x74E0, 0x9D00};      // Right
+  words[scan::end] = {0x4FE0, 0x4FE0, 0x75E0, 0x9F00};        // End
+  words[scan::down] = {0x50E0, 0x50E0, 0x91E0, 0xA000};       // Down
+  words[scan::page_down] = {0x51E0, 0x51E0, 0x76E0, 0xA100};  // PgDn
+  words[scan::insert] = {0x52E0, 0x52E0, 0x92E0, 0xA200};     // Insert
+  words[scan::del] = {0x53E0, 0x53E0, 0x93E0, 0xA300};        // Delete
+  return words;
+}();
+
 constexpr KeyWords grey_key_words(std::uint8_t code) {
-  switch (code) {
-    case 0x1C:
-      return {0xE00D, 0xE00D, 0xE00A, 0xA600};  // keypad Enter
-    case 0x35:
-      return {0xE02F, 0xE02F, 0x9500, 0xA400};  // keypad /
-    case 0x47:
-      return {0x47E0, 0x47E0, 0x77E0, 0x9700};  // Home
-    case 0x48:
-      return {0x48E0, 0x48E0, 0x8DE0, 0x9800};  // Up
-    case 0x49:
-      return {0x49E0, 0x49E0, 0x84E0, 0x9900};  // PgUp
-    case 0x4B:
-      return {0x4BE0, 0x4BE0, 0x73E0, 0x9B00};  // Left
-    case 0x4D:
-      return {0x4DE0, 0x4DE0, 0x74E0, 0x9D00};  // Right
-    case 0x4F:
-      return {0x4FE0, 0x4FE0, 0x75E0, 0x9F00};  // End
-    case 0x50:
-      return {0x50E0, 0x50E0, 0x91E0, 0xA000};  // Down
-    case 0x51:
-      return {0x51E0, 0x51E0, 0x76E0, 0xA100};  // PgDn
-    case 0x52:
-      return {0x52E0, 0x52E0, 0x92E0, 0xA200};  // Insert
-    case 0x53:
-      return {0x53E0, 0x53E0, 0x93E0, 0xA300};  // Delete
-    default:
-      return {0, 0, 0, 0};
-  }
+  return code < table_size ? grey_key_table[code] : KeyWords{0, 0, 0, 0};
 }
 
 constexpr bool is_letter(std::uint8_t code) {
-  return (code >= 0x10 && code <= 0x19) || (code >= 0x1E && code <= 0x26) || (code >= 0x2C && code <= 0x32);
+  return (code >= scan::q && code <= scan::p) || (code >= scan::a && code <= scan::l) ||
+         (code >= scan::z && code <= scan::m);
 }
 
 // The digit of a keypad key, or -1 for the keypad's - and + (and other keys).
 constexpr int keypad_digit(std::uint8_t code) {
-  switch (code) {
-    case 0x47:
-      return 7;
-    case 0x48:
-      return 8;
-    case 0x49:
-      return 9;
-    case 0x4B:
-      return 4;
-    case 0x4C:
-      return 5;
-    case 0x4D:
-      return 6;
-    case 0x4F:
-      return 1;
-    case 0x50:
-      return 2;
-    case 0x51:
-      return 3;
-    case 0x52:
-      return 0;
-    default:
-      return -1;
+  for (int digit = 0; digit < 10; ++digit) {
+    if (scan::keypad_digits[digit] == code) return digit;
   }
+  return -1;
 }
 
 constexpr std::uint8_t insert_held = 0x80;
@@ -192,20 +165,20 @@ void PcKeyboardBios::handle_scan_code(std::uint8_t code) {
     --e1_codes_left_;
     return;
   }
-  if (code == 0xE1) {
+  if (code == scan::pause_prefix) {
     e1_codes_left_ = 2;
     e0_prefix_ = false;
     return;
   }
-  if (code == 0xE0) {
+  if (code == scan::grey_prefix) {
     e0_prefix_ = true;
     return;
   }
   const bool grey = e0_prefix_;
   e0_prefix_ = false;
   if (code == 0x00 || code == 0xFF) return;  // keyboard overrun or error
-  if ((code & 0x80) != 0) {
-    handle_break(static_cast<std::uint8_t>(code & 0x7F), grey);
+  if (scan::is_break(code)) {
+    handle_break(scan::make_of(code), grey);
     return;
   }
   if (grey) {
@@ -223,18 +196,18 @@ void PcKeyboardBios::update_modifier_flags() {
 
 void PcKeyboardBios::handle_break(std::uint8_t code, bool grey) {
   switch (code) {
-    case 0x2A:
+    case scan::left_shift:
       // A grey key's fake shift release leaves the real Shift as it is.
       if (!grey) shift_flags_ &= static_cast<std::uint8_t>(~shift::left_shift);
       return;
-    case 0x36:
+    case scan::right_shift:
       if (!grey) shift_flags_ &= static_cast<std::uint8_t>(~shift::right_shift);
       return;
-    case 0x1D:
+    case scan::ctrl:
       (grey ? right_ctrl_ : left_ctrl_) = false;
       update_modifier_flags();
       return;
-    case 0x38: {
+    case scan::alt: {
       (grey ? right_alt_ : left_alt_) = false;
       update_modifier_flags();
       // Letting go of the last Alt ends a keypad entry with its character.
@@ -244,16 +217,16 @@ void PcKeyboardBios::handle_break(std::uint8_t code, bool grey) {
       if (typed != 0) put_key_word(typed);
       return;
     }
-    case 0x3A:
+    case scan::caps_lock:
       locks_held_ &= static_cast<std::uint8_t>(~caps_held);
       return;
-    case 0x45:
+    case scan::num_lock:
       locks_held_ &= static_cast<std::uint8_t>(~num_held);
       return;
-    case 0x46:
+    case scan::scroll_lock:
       locks_held_ &= static_cast<std::uint8_t>(~scroll_held);
       return;
-    case 0x52:
+    case scan::insert:
       locks_held_ &= static_cast<std::uint8_t>(~insert_held);
       return;
     default:
@@ -264,32 +237,32 @@ void PcKeyboardBios::handle_break(std::uint8_t code, bool grey) {
 void PcKeyboardBios::handle_make(std::uint8_t code) {
   const bool ctrl = (shift_flags_ & shift::ctrl) != 0;
   switch (code) {
-    case 0x2A:
+    case scan::left_shift:
       shift_flags_ |= shift::left_shift;
       return;
-    case 0x36:
+    case scan::right_shift:
       shift_flags_ |= shift::right_shift;
       return;
-    case 0x1D:
+    case scan::ctrl:
       left_ctrl_ = true;
       update_modifier_flags();
       return;
-    case 0x38:
+    case scan::alt:
       if (!left_alt_ && !right_alt_) alt_number_ = 0;
       left_alt_ = true;
       update_modifier_flags();
       return;
-    case 0x3A:
+    case scan::caps_lock:
       if ((locks_held_ & caps_held) == 0) shift_flags_ ^= shift::caps_lock;
       locks_held_ |= caps_held;
       return;
-    case 0x45:
+    case scan::num_lock:
       // Ctrl+NumLock is the Pause of the older keyboards: passed by as Pause is.
       if (ctrl) return;
       if ((locks_held_ & num_held) == 0) shift_flags_ ^= shift::num_lock;
       locks_held_ |= num_held;
       return;
-    case 0x46:
+    case scan::scroll_lock:
       if (ctrl) {
         // Ctrl+Break: the buffer is emptied and the break word left in it.
         flush_buffer();
@@ -303,7 +276,7 @@ void PcKeyboardBios::handle_make(std::uint8_t code) {
       break;
   }
   if (code >= table_size) return;
-  if (keypad_digit(code) >= 0 || code == 0x53) {
+  if (keypad_digit(code) >= 0 || code == scan::del) {
     handle_keypad_make(code);
     return;
   }
@@ -315,9 +288,8 @@ void PcKeyboardBios::handle_make(std::uint8_t code) {
     word = words.alt;
   } else if (ctrl) {
     word = words.ctrl;
-  } else if (is_letter(code) && (shifted != ((shift_flags_ & shift::caps_lock) != 0))) {
-    word = words.shifted;
-  } else if (!is_letter(code) && shifted) {
+  } else if (shifted != (is_letter(code) && (shift_flags_ & shift::caps_lock) != 0)) {
+    // CapsLock turns Shift round for the letters only.
     word = words.shifted;
   } else {
     word = words.normal;
@@ -342,7 +314,7 @@ void PcKeyboardBios::handle_keypad_make(std::uint8_t code) {
   }
   const bool shifted = (shift_flags_ & (shift::left_shift | shift::right_shift)) != 0;
   const bool digit = shifted != ((shift_flags_ & shift::num_lock) != 0);
-  if (code == 0x52 && !digit) {
+  if (code == scan::insert && !digit) {
     if ((locks_held_ & insert_held) == 0) shift_flags_ ^= shift::insert;
     locks_held_ |= insert_held;
   }
@@ -351,24 +323,24 @@ void PcKeyboardBios::handle_keypad_make(std::uint8_t code) {
 
 void PcKeyboardBios::handle_grey_make(std::uint8_t code) {
   switch (code) {
-    case 0x1D:
+    case scan::ctrl:
       right_ctrl_ = true;
       update_modifier_flags();
       return;
-    case 0x38:
+    case scan::alt:
       if (!left_alt_ && !right_alt_) alt_number_ = 0;
       right_alt_ = true;
       update_modifier_flags();
       return;
-    case 0x2A:
-    case 0x36:
+    case scan::left_shift:
+    case scan::right_shift:
       return;  // fake shifts around the grey keys
-    case 0x37:
+    case scan::keypad_multiply:
       // PrtSc: with Ctrl a key word of its own; otherwise the print-screen
       // service, which has no counterpart here.
       if ((shift_flags_ & shift::ctrl) != 0 && (shift_flags_ & shift::alt) == 0) put_key_word(0x7200);
       return;
-    case 0x46:
+    case scan::scroll_lock:
       // Ctrl+Pause: the keyboard sends it as a grey ScrollLock.
       if ((shift_flags_ & shift::ctrl) != 0) {
         flush_buffer();
@@ -383,13 +355,13 @@ void PcKeyboardBios::handle_grey_make(std::uint8_t code) {
   std::uint16_t word = words.normal;
   if ((shift_flags_ & shift::alt) != 0) {
     // Ctrl+Alt+Del restarts nothing here; Alt+Del alone is a key.
-    word = (shift_flags_ & shift::ctrl) != 0 && code == 0x53 ? 0 : words.alt;
+    word = (shift_flags_ & shift::ctrl) != 0 && code == scan::del ? 0 : words.alt;
   } else if ((shift_flags_ & shift::ctrl) != 0) {
     word = words.ctrl;
   } else if ((shift_flags_ & (shift::left_shift | shift::right_shift)) != 0) {
     word = words.shifted;
   }
-  if (code == 0x52 && (shift_flags_ & (shift::alt | shift::ctrl)) == 0) {
+  if (code == scan::insert && (shift_flags_ & (shift::alt | shift::ctrl)) == 0) {
     if ((locks_held_ & insert_held) == 0) shift_flags_ ^= shift::insert;
     locks_held_ |= insert_held;
   }

@@ -23,9 +23,9 @@ class ProcessState {
   // Gives back everything start() changed. Safe to call more than once.
   virtual void give_back() = 0;
 
-  // Whether standard input / output is the console (a terminal), noted at start.
+  // Whether standard input is the console (a terminal), noted at start. Of
+  // standard output the text console knows (TextConsole::output_is_screen).
   virtual bool input_is_console() const = 0;
-  virtual bool output_is_console() const = 0;
 };
 
 }  // namespace brelvank::platform

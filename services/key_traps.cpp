@@ -1,75 +1,31 @@
 #include "services/key_traps.h"
 
+#include <bit>
+
 #include "services/error_code.h"
+#include "services/key_hook_decision.h"
 
 namespace brelvank {
 
 namespace {
 
-using platform::shift::alt;
-using platform::shift::ctrl;
+constexpr std::uint32_t key_bit(std::size_t key) { return std::uint32_t{1} << key; }
 
-// Per-key flags shared with the hook.
-constexpr std::uint8_t flag_defined = 0x01;
-constexpr std::uint8_t flag_armed = 0x02;
-constexpr std::uint8_t flag_pressed = 0x04;
-constexpr std::uint8_t flags_taken = flag_defined | flag_armed | flag_pressed;
+// The keys that have codes of their own, so that their traps can be taken.
+constexpr std::uint32_t keys_with_codes = [] {
+  std::uint32_t keys = key_bit(30) | key_bit(31);
+  for (std::size_t key = 1; key <= last_cursor_key; ++key) keys |= key_bit(key);
+  return keys;
+}();
 
 // A handler's end without a running handler.
 constexpr ErrorCode return_without_call = 3;
-
-constexpr std::uint8_t code_prtsc = 0x37;
-constexpr std::uint8_t code_num_lock = 0x45;
-constexpr std::uint8_t code_scroll_lock = 0x46;
-constexpr std::uint8_t code_f11 = 0x57;
-constexpr std::uint8_t code_f12 = 0x58;
-
-// Make codes of keys 1 to 14: F1 to F10, then Up, Left, Right, Down of the keypad.
-constexpr std::array<std::uint8_t, 15> make_codes{0x00, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41,
-                                                  0x42, 0x43, 0x44, 0x48, 0x4B, 0x4D, 0x50};
-
-// The trap test: the key number a code stands for, or 0. F11 and F12 are
-// found with or without prefix; the others only unprefixed, so the grey
-// cursor keys are not the keypad's.
-constexpr std::size_t key_of_code(std::uint8_t code, bool prefixed) {
-  if (code == code_f11) return 30;
-  if (code == code_f12) return 31;
-  if (code >= code_f11 || prefixed) return 0;
-  for (std::size_t key = 1; key < make_codes.size(); ++key) {
-    if (make_codes[key] == code) return key;
-  }
-  return 0;
-}
-
-// What a pause does with a code that no step before took.
-enum class PausedCode { goes_on, taken, ends_pause };
-
-constexpr PausedCode while_paused(std::uint8_t code) {
-  switch (code) {
-    case 0x1D:  // Ctrl
-    case 0x2A:  // Left Shift
-    case 0x36:  // Right Shift
-      return PausedCode::goes_on;
-    case 0x52:  // Insert
-    case 0x3A:  // CapsLock
-    case 0x45:  // NumLock
-    case 0x46:  // ScrollLock
-    case 0x38:  // Alt
-      return PausedCode::taken;
-    default:
-      return PausedCode::ends_pause;
-  }
-}
 
 }  // namespace
 
 KeyTraps::KeyTraps(platform::Keyboard& keyboard, platform::Pace& pace, const ErrorState& errors,
                    PrinterEcho& printer_echo)
-    : keyboard_(keyboard), pace_(pace), errors_(errors), printer_echo_(printer_echo) {
-  for (std::size_t key = 1; key < make_codes.size(); ++key) key_flags_[key].store(flag_defined);
-  key_flags_[30].store(flag_defined);
-  key_flags_[31].store(flag_defined);
-}
+    : keyboard_(keyboard), pace_(pace), errors_(errors), printer_echo_(printer_echo) {}
 
 KeyTraps::~KeyTraps() { remove_keyboard_hook(); }
 
@@ -84,7 +40,8 @@ void KeyTraps::module_start() {
   printer_echo_armed_.store(true);
   pause_armed_.store(true);
   break_armed_.store(false);
-  for (auto& flags : key_flags_) flags.fetch_and(static_cast<std::uint8_t>(~(flag_armed | flag_pressed)));
+  armed_keys_.store(0);
+  pressed_keys_.store(0);
   printer_echo_request_.store(false);
   pause_request_.store(false);
   break_request_.store(false);
@@ -126,9 +83,10 @@ bool KeyTraps::collect_one_note() {
     printer_echo_.on = !printer_echo_.on;
     return true;
   }
-  for (std::size_t key = 1; key < key_slots; ++key) {
-    if ((key_flags_[key].load(std::memory_order_acquire) & flags_taken) != flags_taken) continue;
-    key_flags_[key].fetch_and(static_cast<std::uint8_t>(~flag_pressed), std::memory_order_acq_rel);
+  // The hook marks only armed keys with codes, lowest key number first here.
+  if (const std::uint32_t pressed = pressed_keys_.load(std::memory_order_acquire); pressed != 0) {
+    const auto key = static_cast<std::size_t>(std::countr_zero(pressed));
+    pressed_keys_.fetch_and(~key_bit(key), std::memory_order_acq_rel);
     KeyTrap& trap = traps_[key];
     if (trap.on || trap.held) {
       const bool newly_pending = !trap.pending;
@@ -203,7 +161,7 @@ void KeyTraps::enable_key_trap(std::int16_t key_number) {
   check_key_number(key_number);
   const auto key = static_cast<std::size_t>(key_number);
   KeyTrap& trap = traps_[key];
-  if (!trap.on && !trap.held) key_flags_[key].fetch_or(flag_armed, std::memory_order_acq_rel);
+  if (!trap.on && !trap.held) armed_keys_.fetch_or(key_bit(key), std::memory_order_acq_rel);
   const bool changed = !trap.on || trap.held;
   trap.on = true;
   trap.held = false;
@@ -211,69 +169,23 @@ void KeyTraps::enable_key_trap(std::int16_t key_number) {
 }
 
 void KeyTraps::keyboard_hook(std::uint8_t code) {
-  const std::uint8_t shift_state = keyboard_.shift_flags();
-  const bool paused = paused_.load(std::memory_order_acquire);
-  const auto take = [this] { news_.store(true, std::memory_order_release); };
-
-  if (code == 0xE0 || code == 0xE1) {
-    prefix_seen_ = true;
-  } else {
-    const bool prefixed = prefix_seen_;
-    prefix_seen_ = false;
-    const bool ctrl_down = (shift_state & ctrl) != 0;
-    const bool alt_down = (shift_state & alt) != 0;
-
-    // Ctrl+PrtSc (or Ctrl with the keypad's *) asks for the printer echo and
-    // still goes on, so the reads see the key as well.
-    if (ctrl_down && code == code_prtsc && printer_echo_armed_.load(std::memory_order_acquire)) {
-      printer_echo_request_.store(true, std::memory_order_release);
-      news_.store(true, std::memory_order_release);
-    }
-
-    // In a pause a release counts as a press of its key.
-    const std::uint8_t key_code = paused ? static_cast<std::uint8_t>(code & 0x7F) : code;
-
-    // Shift, Ctrl and Alt play no part: Shift+F1 is key 1 as F1 is.
-    const std::size_t key = key_of_code(key_code, prefixed);
-    if (key != 0 && (key_flags_[key].load(std::memory_order_acquire) & (flag_defined | flag_armed)) ==
-                        (flag_defined | flag_armed)) {
-      key_flags_[key].fetch_or(flag_pressed, std::memory_order_acq_rel);
-      take();
-      return;
-    }
-
-    if (ctrl_down && key_code == code_num_lock) {
-      // Ctrl+Alt+NumLock is swallowed; Ctrl+NumLock asks for the pause.
-      if (alt_down) return take();
-      if (pause_armed_.load(std::memory_order_acquire)) {
-        if (!paused) pause_request_.store(true, std::memory_order_release);
-        return take();
-      }
-    } else if (ctrl_down && key_code == code_scroll_lock) {
-      // Ctrl+Alt+Break is swallowed as it is without a network to pass it to.
-      if (alt_down) return take();
-      if (break_armed_.load(std::memory_order_acquire)) {
-        break_request_.store(true, std::memory_order_release);
-        return take();
-      }
-    }
-  }
-
-  if (paused) {
-    const std::uint8_t key_code = static_cast<std::uint8_t>(code & 0x7F);
-    switch (code == 0xE0 || code == 0xE1 ? PausedCode::ends_pause : while_paused(key_code)) {
-      case PausedCode::goes_on:
-        break;
-      case PausedCode::taken:
-        return take();
-      case PausedCode::ends_pause:
-        pause_request_.store(true, std::memory_order_release);
-        return take();
-    }
-  }
-  // The standard handler reads the code from the keyboard itself, so it
-  // always gets the code as sent, a release as a release.
-  keyboard_.standard_handler(code);
+  const KeyHookAction action = decide_key_hook({
+      .code = code,
+      .prefix_seen = prefix_seen_,
+      .shift_flags = keyboard_.shift_flags(),
+      .paused = paused_.load(std::memory_order_acquire),
+      .armed_keys = armed_keys_.load(std::memory_order_acquire) & keys_with_codes,
+      .printer_echo_armed = printer_echo_armed_.load(std::memory_order_acquire),
+      .pause_armed = pause_armed_.load(std::memory_order_acquire),
+      .break_armed = break_armed_.load(std::memory_order_acquire),
+  });
+  prefix_seen_ = action.prefix_seen;
+  if (action.printer_echo_request) printer_echo_request_.store(true, std::memory_order_release);
+  if (action.pressed_key != 0) pressed_keys_.fetch_or(key_bit(action.pressed_key), std::memory_order_acq_rel);
+  if (action.pause_request) pause_request_.store(true, std::memory_order_release);
+  if (action.break_request) break_request_.store(true, std::memory_order_release);
+  if (action.news) news_.store(true, std::memory_order_release);
+  if (action.passed_on) keyboard_.standard_handler(code);
 }
 
 }  // namespace brelvank

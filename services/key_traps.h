@@ -83,7 +83,9 @@ class KeyTraps final : public platform::ScanCodeHook {
   PrinterEcho& printer_echo_;
 
   // Shared with the hook.
-  std::array<std::atomic<std::uint8_t>, key_slots> key_flags_{};
+  // Bit k: key number k is armed; its press was taken and awaits the poll.
+  std::atomic<std::uint32_t> armed_keys_{0};
+  std::atomic<std::uint32_t> pressed_keys_{0};
   std::atomic<bool> news_{false};
   std::atomic<bool> printer_echo_request_{false};
   std::atomic<bool> pause_request_{false};

@@ -1,13 +1,21 @@
 #include "services/key_word_translation.h"
 
+#include "platform/pc_scan_codes.h"
+
 namespace brelvank {
+
+namespace scan = platform::scan;
+
+// The highest scan code of an extended key word: Alt+F12's.
+constexpr std::uint8_t alt_f12_word_code = 0x8C;
 
 bool extended_key_delivered(std::uint8_t s) {
   // NUL (Ctrl+2), Shift+Tab and Alt+Q..P, Alt+A..L, Alt+Z..M, F1..F10, Home,
   // Up, PgUp, Left, Right, and End up to Alt+F12.
-  return s == 0x03 || (s >= 0x0F && s <= 0x19) || (s >= 0x1E && s <= 0x26) || (s >= 0x2C && s <= 0x32) ||
-         (s >= 0x3B && s <= 0x44) || (s >= 0x47 && s <= 0x49) || s == 0x4B || s == 0x4D ||
-         (s >= 0x4F && s <= 0x8C);
+  return s == scan::digit_2 || (s >= scan::tab && s <= scan::p) || (s >= scan::a && s <= scan::l) ||
+         (s >= scan::z && s <= scan::m) || (s >= scan::f1 && s <= scan::f10) ||
+         (s >= scan::home && s <= scan::page_up) || s == scan::left || s == scan::right ||
+         (s >= scan::end && s <= alt_f12_word_code);
 }
 
 TranslatedKeyWord translate_key_word(std::uint16_t key_word, bool enhanced) {

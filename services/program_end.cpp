@@ -73,7 +73,7 @@ void ProgramEnd::end_sequence(int exit_status) {
   if (step(EndStep::close_files)) steps_.close_all_files();
   // The timer and speaker of the PC have no counterpart here.
   if (step(EndStep::prompt) && errors_.current_error_code() != 0 && platform_.process.input_is_console() &&
-      platform_.process.output_is_console()) {
+      platform_.console.output_is_screen()) {
     prompt_for_key();
   }
   if (step(EndStep::restore_screen)) steps_.restore_start_screen();

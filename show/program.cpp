@@ -23,10 +23,10 @@ int Program::run(const std::function<void(ShowControl&)>& entry) {
   set_control_word();
   return run_trapped(
       errors_, end_, [this, &entry] { entry(show_); },
-      [this] {
-        files_.abandon_input_statement();
-        display_.reset_print_state();
-      });
+      // A print has nothing to abandon: each item is written whole before
+      // its call returns and nothing in printing raises, so the cursor and
+      // the output column stay where the last character put them.
+      [this] { files_.abandon_input_statement(); });
 }
 
 void Program::close_all_files() { files_.close_all_files(); }

@@ -27,7 +27,7 @@ struct ShowServices {
 
 class ShowControl {
  public:
-  explicit ShowControl(const ShowServices& services) : s_(services) {}
+  explicit ShowControl(const ShowServices& services) : services_(services) {}
 
   [[noreturn]] void start_up();
   void build_flash_tables();
@@ -42,11 +42,11 @@ class ShowControl {
 
   [[noreturn]] void error_report();
 
-  const ShowState& state() const { return v_; }
-  ShowState& variables() { return v_; }
+  const ShowState& state() const { return state_; }
+  ShowState& variables() { return state_; }
 
  private:
-  void poll() { s_.traps.poll_point(); }
+  void poll() { services_.traps.poll_point(); }
   // A counted loop: the counter set to start and compared with the bound
   // (taken once, when the loop starts) before every pass; +1 after each pass.
   template <typename Pass>
@@ -60,8 +60,8 @@ class ShowControl {
   // One pass of a pause or hold: true when a key was read.
   bool wait_pass();
 
-  ShowServices s_;
-  ShowState v_;
+  ShowServices services_;
+  ShowState state_;
 };
 
 }  // namespace brelvank

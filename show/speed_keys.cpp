@@ -11,33 +11,33 @@ constexpr Single speed_step = 1.5f;
 }  // namespace
 
 void ShowControl::calibrate_speed() {
-  platform::TimeOfDay& time_of_day = s_.platform.time_of_day;
+  platform::TimeOfDay& time_of_day = services_.platform.time_of_day;
   poll();
-  v_.start_time = clock_seconds(time_of_day);
+  state_.start_time = clock_seconds(time_of_day);
   poll();
-  counted_loop(v_.loop_counter, loop_start, thousand, [this] { poll(); });
+  counted_loop(state_.loop_counter, loop_start, thousand, [this] { poll(); });
   poll();
-  v_.elapsed_time = store_single(subtract(clock_seconds(time_of_day), v_.start_time));
+  state_.elapsed_time = store_single(subtract(clock_seconds(time_of_day), state_.start_time));
   poll();
   // A loop that took no measurable time raises 11 here.
-  v_.speed_factor = store_single(divide(calibration_seconds, v_.elapsed_time));
+  state_.speed_factor = store_single(divide(calibration_seconds, state_.elapsed_time));
   poll();
-  v_.calibrated_speed = v_.speed_factor;
+  state_.calibrated_speed = state_.speed_factor;
 }
 
 void ShowControl::arm_speed_keys() {
   poll();
-  s_.traps.set_key_trap(1, [this] { slower_key_handler(); });
+  services_.traps.set_key_trap(1, [this] { slower_key_handler(); });
   poll();
-  s_.traps.enable_key_trap(1);
+  services_.traps.enable_key_trap(1);
   poll();
-  s_.traps.set_key_trap(2, [this] { faster_key_handler(); });
+  services_.traps.set_key_trap(2, [this] { faster_key_handler(); });
   poll();
-  s_.traps.enable_key_trap(2);
+  services_.traps.enable_key_trap(2);
   poll();
-  s_.traps.set_key_trap(3, [this] { reset_speed_handler(); });
+  services_.traps.set_key_trap(3, [this] { reset_speed_handler(); });
   poll();
-  s_.traps.enable_key_trap(3);
+  services_.traps.enable_key_trap(3);
   poll();
   poll();
 }
@@ -45,25 +45,25 @@ void ShowControl::arm_speed_keys() {
 void ShowControl::slower_key_handler() {
   poll();
   poll();
-  v_.speed_factor = store_single(multiply(v_.speed_factor, speed_step));
+  state_.speed_factor = store_single(multiply(state_.speed_factor, speed_step));
   poll();
-  s_.traps.return_from_trap();
+  services_.traps.return_from_trap();
 }
 
 void ShowControl::faster_key_handler() {
   poll();
   poll();
-  v_.speed_factor = store_single(divide(v_.speed_factor, speed_step));
+  state_.speed_factor = store_single(divide(state_.speed_factor, speed_step));
   poll();
-  s_.traps.return_from_trap();
+  services_.traps.return_from_trap();
 }
 
 void ShowControl::reset_speed_handler() {
   poll();
   poll();
-  v_.speed_factor = v_.calibrated_speed;
+  state_.speed_factor = state_.calibrated_speed;
   poll();
-  s_.traps.return_from_trap();
+  services_.traps.return_from_trap();
 }
 
 }  // namespace brelvank

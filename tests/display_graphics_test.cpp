@@ -4,6 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "display/default_palette.h"
 #include "display/display.h"
@@ -45,11 +49,6 @@ TEST_F(DisplayGraphics, EnteringClearsMemoryLoadsTheDefaultPaletteAndHidesTheCur
   EXPECT_EQ(state.colour_switch, 0);
   EXPECT_EQ(state.text_columns, 40);
   EXPECT_EQ(state.text_rows, 25);
-  EXPECT_EQ(state.pixel_width, 320);
-  EXPECT_EQ(state.pixel_height, 200);
-  EXPECT_EQ(state.bytes_per_row, 320);
-  EXPECT_EQ(state.display_segment, 0xA000);
-  EXPECT_EQ(state.highest_attribute, 255);
   EXPECT_FALSE(state.cursor_visible);
   EXPECT_EQ(state.cursor_row, 1);
   EXPECT_EQ(state.cursor_column, 1);
@@ -90,40 +89,56 @@ TEST_F(DisplayGraphics, DefaultPaletteEntries) {
   }
 }
 
-// Each hue ring walks once round the wheel: one component moves at a time,
-// every component stays within the ring's own levels, and the last entry
-// leads back to the first.
-TEST_F(DisplayGraphics, DefaultPaletteHueRingsWalkRoundTheWheel) {
-  const std::array<std::array<int, 5>, 9> level_sets{{
-      {0, 16, 31, 47, 63},
-      {31, 39, 47, 55, 63},
-      {45, 49, 54, 58, 63},
-      {0, 7, 14, 21, 28},
-      {14, 17, 21, 24, 28},
-      {20, 22, 24, 26, 28},
-      {0, 4, 8, 12, 16},
-      {8, 10, 12, 14, 16},
-      {11, 12, 13, 15, 16},
+// The hue rings as the rule words them: nine level sets L0-L4 and, for each
+// ring, six legs, each a moving component rising L0 to L4 or falling L3
+// to L1 while the other two stand at lo (L0) or hi (L4).
+TEST_F(DisplayGraphics, DefaultPaletteHueRingsFollowTheRule) {
+  // The level sets in the rule's own writing.
+  constexpr std::string_view rule_levels =
+      "(0,16,31,47,63), (31,39,47,55,63), (45,49,54,58,63), (0,7,14,21,28), (14,17,21,24,28), "
+      "(20,22,24,26,28), (0,4,8,12,16), (8,10,12,14,16), (11,12,13,15,16)";
+  std::vector<std::array<int, 5>> level_sets;
+  for (std::size_t at = rule_levels.find('('); at != std::string_view::npos;
+       at = rule_levels.find('(', at + 1)) {
+    std::array<int, 5> levels{};
+    std::istringstream numbers(std::string(rule_levels.substr(at + 1, rule_levels.find(')', at) - at - 1)));
+    char comma = 0;
+    for (int& level : levels) numbers >> level >> comma;
+    level_sets.push_back(levels);
+  }
+  ASSERT_EQ(level_sets.size(), static_cast<std::size_t>(hue_ring_count));
+  const std::array<std::array<std::string_view, 3>, 6> legs{{
+      {"red rising", "green lo", "blue hi"},
+      {"blue falling", "red hi", "green lo"},
+      {"green rising", "red hi", "blue lo"},
+      {"red falling", "green hi", "blue lo"},
+      {"blue rising", "red lo", "green hi"},
+      {"green falling", "red lo", "blue hi"},
   }};
-  const auto components = [](const PaletteRegister& c) { return std::array<int, 3>{c.red, c.green, c.blue}; };
-  for (int ring = 0; ring < hue_ring_count; ++ring) {
-    const auto& levels = level_sets[static_cast<std::size_t>(ring)];
-    const int first = first_hue_ring_entry + ring * hue_ring_length;
-    EXPECT_EQ(default_palette()[static_cast<std::size_t>(first)],
-              (PaletteRegister{static_cast<std::uint8_t>(levels[0]), static_cast<std::uint8_t>(levels[0]),
-                               static_cast<std::uint8_t>(levels[4])}))
-        << "ring " << ring << " starts at blue";
-    for (int i = 0; i < hue_ring_length; ++i) {
-      const auto here = components(default_palette()[static_cast<std::size_t>(first + i)]);
-      const auto next =
-          components(default_palette()[static_cast<std::size_t>(first + (i + 1) % hue_ring_length)]);
-      int moved = 0;
-      for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_NE(std::ranges::find(levels, here[k]), levels.end()) << "ring " << ring << " entry " << i;
-        if (here[k] != next[k]) ++moved;
+  const auto component = [](std::string_view words) -> std::size_t {
+    return words.starts_with("red") ? 0 : words.starts_with("green") ? 1 : 2;
+  };
+  std::vector<PaletteRegister> expected;
+  for (const auto& levels : level_sets) {
+    for (const auto& leg : legs) {
+      std::array<int, 3> standing{};
+      for (std::string_view other : {leg[1], leg[2]}) {
+        standing[component(other)] = other.ends_with("hi") ? levels[4] : levels[0];
       }
-      EXPECT_EQ(moved, 1) << "ring " << ring << " entry " << i;
+      const bool rising = leg[0].ends_with("rising");
+      const std::vector<int> steps = rising ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{3, 2, 1};
+      for (int step : steps) {
+        std::array<int, 3> rgb = standing;
+        rgb[component(leg[0])] = levels[static_cast<std::size_t>(step)];
+        expected.push_back({static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                            static_cast<std::uint8_t>(rgb[2])});
+      }
     }
+  }
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(hue_ring_count * hue_ring_length));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::size_t entry = static_cast<std::size_t>(first_hue_ring_entry) + i;
+    EXPECT_EQ(default_palette()[entry], expected[i]) << "entry " << entry;
   }
 }
 
@@ -209,7 +224,6 @@ TEST_F(DisplayGraphics, UnavailableRaises5AndLeavesTheTextScreen) {
     EXPECT_EQ(after.screen_mode, before.screen_mode) << c.name;
     EXPECT_EQ(after.bios_video_mode, before.bios_video_mode) << c.name;
     EXPECT_EQ(after.text_columns, before.text_columns) << c.name;
-    EXPECT_EQ(after.display_segment, before.display_segment) << c.name;
     EXPECT_EQ(after.cursor_row, before.cursor_row) << c.name;
     EXPECT_EQ(after.cursor_column, before.cursor_column) << c.name;
     EXPECT_EQ(after.text_memory, before.text_memory) << c.name;

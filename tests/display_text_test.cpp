@@ -174,7 +174,6 @@ TEST_F(DisplayText, TextScreenFromTheGraphicsScreen) {
   EXPECT_FALSE(graphics.is_open());
   EXPECT_EQ(display.state().screen_mode, ScreenMode::text);
   EXPECT_EQ(display.state().bios_video_mode, 0x00);
-  EXPECT_EQ(display.state().display_segment, 0xB800);
   EXPECT_EQ(console.columns(), 40);
   EXPECT_EQ(console.rows(), 25);
   EXPECT_EQ(console.row(1), padded("", 40));

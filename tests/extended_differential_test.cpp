@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -84,13 +85,14 @@ bool same(Hard h, Soft s) {
   return expected.negative() == s.negative() && expected.exponent_field() == s.exponent_field() &&
          expected.significand() == s.significand();
 }
+// Bit for bit, so that -0 and +0 differ.
 bool same(float h, float s) {
   if (std::isnan(h)) return std::isnan(s);
-  return std::memcmp(&h, &s, sizeof h) == 0;
+  return std::bit_cast<std::uint32_t>(h) == std::bit_cast<std::uint32_t>(s);
 }
 bool same(double h, double s) {
   if (std::isnan(h)) return std::isnan(s);
-  return std::memcmp(&h, &s, sizeof h) == 0;
+  return std::bit_cast<std::uint64_t>(h) == std::bit_cast<std::uint64_t>(s);
 }
 template <std::integral T>
 bool same(T h, T s) {

@@ -81,8 +81,7 @@ TEST_F(LinuxFiles, OpenRefusalsRaiseTheirCodesAndLeaveNothingOpen) {
     FileTable table(files_);
     EXPECT_EQ(raised_by([&] { table.open_for_input(path(c.file_name), 1); }), c.error) << c.name;
     platform::MemoryGraphicsSurface display;
-    EXPECT_EQ(raised_by([&] { load_picture(files_, display, path(c.file_name), 0, false); }), c.error)
-        << c.name;
+    EXPECT_EQ(raised_by([&] { load_picture(files_, display, path(c.file_name)); }), c.error) << c.name;
   }
   // Every refused open closed what it had opened: the next descriptor is the
   // one a fresh open gets.
@@ -97,7 +96,7 @@ TEST_F(LinuxFiles, LoadsAPictureFromARealFile) {
   std::string picture{'\xFD', '\x00', '\xA0', '\x40', '\x01', '\x03', '\x00', 'a', 'b', 'c', 'd'};
   write("BRELVANK.BIN", picture);
   platform::MemoryGraphicsSurface display;
-  load_picture(files_, display, path("brelvank.bin"), 0, false);
+  load_picture(files_, display, path("brelvank.bin"));
   EXPECT_EQ(display.memory()[320], 'a');
   EXPECT_EQ(display.memory()[322], 'c');
   EXPECT_EQ(display.memory()[323], 0);

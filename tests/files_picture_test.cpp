@@ -46,12 +46,12 @@ struct Written {
 TEST(PictureFile, LoadsTheHeaderTargetIntoDisplayMemoryOnly) {
   struct Case {
     const char* name;
-    std::optional<std::string> file;  // nothing: no such file
-    std::vector<Written> written;
-    std::optional<ErrorCode> error;
+    std::optional<std::string> file{};  // nothing: no such file
+    std::vector<Written> written{};
+    std::optional<ErrorCode> error{};
     std::function<void(MemoryFileSystem&)> inject = nullptr;
     std::string load_name = picture_file;
-    bool offset_given = false;
+    std::optional<std::uint16_t> offset{};
   };
   const Case cases[] = {
       {"full screen", picture(0xFD, 0xA000, 0, 64000, 64000), {{0, 0, 64000}}, std::nullopt},
@@ -82,58 +82,38 @@ TEST(PictureFile, LoadsTheHeaderTargetIntoDisplayMemoryOnly) {
        {{0, 0x100, 0x100}},
        std::nullopt},
       {"above display memory", picture(0xFD, 0xFFFF, 0xFFFF, 0x100, 0x100), {}, std::nullopt},
-      {"offset given: lands nowhere",
-       picture(0xFD, 0xA000, 0, 100, 100),
-       {},
-       std::nullopt,
-       nullptr,
-       picture_file,
-       true},
-      {"offset given, short",
-       picture(0xFD, 0xA000, 0, 100, 10),
-       {},
-       error::bad_file_mode,
-       nullptr,
-       picture_file,
-       true},
+      {.name = "offset given: lands nowhere", .file = picture(0xFD, 0xA000, 0, 100, 100), .offset = 0},
+      {.name = "offset given, short",
+       .file = picture(0xFD, 0xA000, 0, 100, 10),
+       .error = error::bad_file_mode,
+       .offset = 0},
       {"missing file", std::nullopt, {}, error::file_not_found},
       {"empty name", picture(0xFD, 0xA000, 0, 10, 10), {}, error::bad_file_name_or_number, nullptr, ""},
       {"bad name", picture(0xFD, 0xA000, 0, 10, 10), {}, error::bad_file_name, nullptr, "brelvank.b?n"},
-      {"open: path not found",
-       picture(0xFD, 0xA000, 0, 10, 10),
-       {},
-       error::path_not_found,
-       [](MemoryFileSystem& f) { f.fail_open(picture_file, FileFailure::path_not_found); }},
-      {"open: access denied",
-       picture(0xFD, 0xA000, 0, 10, 10),
-       {},
-       error::path_file_access_error,
-       [](MemoryFileSystem& f) { f.fail_open(picture_file, FileFailure::access_denied); }},
-      {"open: sharing violation",
-       picture(0xFD, 0xA000, 0, 10, 10),
-       {},
-       error::permission_denied,
-       [](MemoryFileSystem& f) { f.fail_open(picture_file, FileFailure::sharing_violation); }},
-      {"read refused in the data",
-       picture(0xFD, 0xA000, 0, 100, 100),
-       {{0, 0, 20}},
-       error::bad_file_mode,
-       [](MemoryFileSystem& f) { f.fail_reads(picture_file, FileFailure::access_denied, 27); }},
-      {"read: the medium fails",
-       picture(0xFD, 0xA000, 0, 100, 100),
-       {},
-       error::device_io_error,
-       [](MemoryFileSystem& f) { f.fail_reads(picture_file, FileFailure::medium_error, 0); }},
-      {"close refused after a whole load",
-       picture(0xFD, 0xA000, 0, 10, 10),
-       {{0, 0, 10}},
-       error::path_file_access_error,
-       [](MemoryFileSystem& f) { f.fail_close(picture_file, FileFailure::access_denied); }},
-      {"close refused after a short load",
-       picture(0xFD, 0xA000, 0, 10, 5),
-       {{0, 0, 5}},
-       error::bad_file_mode,
-       [](MemoryFileSystem& f) { f.fail_close(picture_file, FileFailure::access_denied); }},
+      // The open's refusals are those of a numbered file, each in the file table's test.
+      {.name = "open refused as a numbered file is",
+       .file = picture(0xFD, 0xA000, 0, 10, 10),
+       .error = error::permission_denied,
+       .inject = [](MemoryFileSystem& f) { f.fail_open(picture_file, FileFailure::sharing_violation); }},
+      {.name = "read refused in the data",
+       .file = picture(0xFD, 0xA000, 0, 100, 100),
+       .written = {{0, 0, 20}},
+       .error = error::bad_file_mode,
+       .inject = [](MemoryFileSystem& f) { f.fail_reads(picture_file, FileFailure::access_denied, 27); }},
+      {.name = "read: the medium fails",
+       .file = picture(0xFD, 0xA000, 0, 100, 100),
+       .error = error::device_io_error,
+       .inject = [](MemoryFileSystem& f) { f.fail_reads(picture_file, FileFailure::medium_error, 0); }},
+      {.name = "close refused after a whole load",
+       .file = picture(0xFD, 0xA000, 0, 10, 10),
+       .written = {{0, 0, 10}},
+       .error = error::path_file_access_error,
+       .inject = [](MemoryFileSystem& f) { f.fail_close(picture_file, FileFailure::access_denied); }},
+      {.name = "close refused after a short load",
+       .file = picture(0xFD, 0xA000, 0, 10, 5),
+       .written = {{0, 0, 5}},
+       .error = error::bad_file_mode,
+       .inject = [](MemoryFileSystem& f) { f.fail_close(picture_file, FileFailure::access_denied); }},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
@@ -145,7 +125,7 @@ TEST(PictureFile, LoadsTheHeaderTargetIntoDisplayMemoryOnly) {
 
     std::optional<ErrorCode> error;
     try {
-      load_picture(files, display, c.load_name, 0, c.offset_given);
+      load_picture(files, display, c.load_name, c.offset);
     } catch (const ErrorRaised& raised) {
       error = raised.code;
     }

@@ -132,43 +132,64 @@ TEST(FileTable, ReadsThroughA512ByteBufferAndStopsAt1Ah) {
 }
 
 TEST(FileTable, OpenChecksRunInOrderAndMapPlatformRefusals) {
+  // What a case leaves out is the usual: the list file as number 1 in a
+  // readable directory, opened without refusal.
   struct Case {
     const char* name;
-    std::string file_name;
-    std::int16_t file_number;
-    bool directory_readable;
-    std::optional<FileFailure> refusal;
-    std::optional<ErrorCode> error;
+    std::string file_name = list_file;
+    std::int16_t file_number = 1;
+    bool directory_readable = true;
+    std::optional<FileFailure> refusal{};
+    std::optional<ErrorCode> error{};
   };
   const Case cases[] = {
-      {"opens", list_file, 1, true, std::nullopt, std::nullopt},
-      {"highest file number", list_file, 255, true, std::nullopt, std::nullopt},
-      {"empty name", "", 1, true, std::nullopt, error::bad_file_name_or_number},
-      {"wildcard", "brel*.qpl", 1, true, std::nullopt, error::bad_file_name},
-      {"question mark", "brelvank.qp?", 1, true, std::nullopt, error::bad_file_name},
-      {"control character", "brel\tvank.qpl", 1, true, std::nullopt, error::bad_file_name},
-      {"plus", "a+b", 1, true, std::nullopt, error::bad_file_name},
-      {"bracket", "a[1]", 1, true, std::nullopt, error::bad_file_name},
-      {"colon not after a drive letter", "ab:c", 1, true, std::nullopt, error::bad_file_name},
-      {"colon after a digit", "1:c", 1, true, std::nullopt, error::bad_file_name},
-      {"drive letter passes the checks", "c:brelvank.qpl", 1, true, std::nullopt, error::file_not_found},
-      {"name checked before the number", "a*", 0, true, std::nullopt, error::bad_file_name},
-      {"bad name before an unreadable directory", "a*", 1, false, std::nullopt, error::bad_file_name},
-      {"unreadable current directory", list_file, 1, false, std::nullopt, error::device_unavailable},
-      {"directory checked before the number", list_file, 0, false, std::nullopt, error::device_unavailable},
-      {"a rooted name needs no current directory", "/brelvank.qpl", 1, false, std::nullopt,
-       error::file_not_found},
-      {"file number 0", list_file, 0, true, std::nullopt, error::bad_file_name_or_number},
-      {"file number 256", list_file, 256, true, std::nullopt, error::bad_file_name_or_number},
-      {"negative file number", list_file, -1, true, std::nullopt, error::bad_file_name_or_number},
-      {"missing file", "missing.qpl", 1, true, std::nullopt, error::file_not_found},
-      {"refused: not found", list_file, 1, true, FileFailure::not_found, error::file_not_found},
-      {"refused: path not found", list_file, 1, true, FileFailure::path_not_found, error::path_not_found},
-      {"refused: access denied", list_file, 1, true, FileFailure::access_denied,
-       error::path_file_access_error},
-      {"refused: sharing violation", list_file, 1, true, FileFailure::sharing_violation,
-       error::permission_denied},
-      {"refused: the medium", list_file, 1, true, FileFailure::medium_error, error::device_io_error},
+      {.name = "opens"},
+      {.name = "highest file number", .file_number = 255},
+      {.name = "empty name", .file_name = "", .error = error::bad_file_name_or_number},
+      {.name = "wildcard", .file_name = "brel*.qpl", .error = error::bad_file_name},
+      {.name = "question mark", .file_name = "brelvank.qp?", .error = error::bad_file_name},
+      {.name = "control character", .file_name = "brel\tvank.qpl", .error = error::bad_file_name},
+      {.name = "plus", .file_name = "a+b", .error = error::bad_file_name},
+      {.name = "bracket", .file_name = "a[1]", .error = error::bad_file_name},
+      {.name = "colon not after a drive letter", .file_name = "ab:c", .error = error::bad_file_name},
+      {.name = "colon after a digit", .file_name = "1:c", .error = error::bad_file_name},
+      {.name = "drive letter passes the checks",
+       .file_name = "c:brelvank.qpl",
+       .error = error::file_not_found},
+      {.name = "name checked before the number",
+       .file_name = "a*",
+       .file_number = 0,
+       .error = error::bad_file_name},
+      {.name = "bad name before an unreadable directory",
+       .file_name = "a*",
+       .directory_readable = false,
+       .error = error::bad_file_name},
+      {.name = "unreadable current directory",
+       .directory_readable = false,
+       .error = error::device_unavailable},
+      {.name = "directory checked before the number",
+       .file_number = 0,
+       .directory_readable = false,
+       .error = error::device_unavailable},
+      {.name = "a rooted name needs no current directory",
+       .file_name = "/brelvank.qpl",
+       .directory_readable = false,
+       .error = error::file_not_found},
+      {.name = "file number 0", .file_number = 0, .error = error::bad_file_name_or_number},
+      {.name = "file number 256", .file_number = 256, .error = error::bad_file_name_or_number},
+      {.name = "negative file number", .file_number = -1, .error = error::bad_file_name_or_number},
+      {.name = "missing file", .file_name = "missing.qpl", .error = error::file_not_found},
+      {.name = "refused: not found", .refusal = FileFailure::not_found, .error = error::file_not_found},
+      {.name = "refused: path not found",
+       .refusal = FileFailure::path_not_found,
+       .error = error::path_not_found},
+      {.name = "refused: access denied",
+       .refusal = FileFailure::access_denied,
+       .error = error::path_file_access_error},
+      {.name = "refused: sharing violation",
+       .refusal = FileFailure::sharing_violation,
+       .error = error::permission_denied},
+      {.name = "refused: the medium", .refusal = FileFailure::medium_error, .error = error::device_io_error},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
@@ -295,7 +316,9 @@ TEST(BuiltInList, ReadsItemsInTheNumberSyntaxUpToItsEnd) {
 
   MemoryFileSystem files;
   FileTable table(files);
-  for (const Single item : {2, 3, 4, 5, 6, 7, 8, 255, 254}) EXPECT_EQ(table.read_list_number(), item);
+  for (const Single item : {2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 255.0f, 254.0f}) {
+    EXPECT_EQ(table.read_list_number(), item);
+  }
   EXPECT_EQ(raised_by([&] { table.read_list_number(); }), error::out_of_data);
   EXPECT_EQ(raised_by([&] { table.read_list_number(); }), error::out_of_data);
 }

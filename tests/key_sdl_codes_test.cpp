@@ -6,6 +6,7 @@
 
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/memory/memory_time_and_pace.h"
+#include "platform/pc_scan_codes.h"
 
 namespace brelvank::platform {
 namespace {
@@ -38,68 +39,75 @@ Event release(SDL_Scancode scancode) { return {scancode, false}; }
 
 class SdlKeyCodesTest : public testing::Test {
  protected:
-  void TearDown() override { release_held_keys(keyboard); }
-
+  // Each case with a window of its own: no key held down from the one before.
   Codes codes_of(const std::vector<Event>& events) {
-    release_held_keys(keyboard);
+    held = HeldKeys{};
     hook.codes.clear();
-    for (const Event& e : events) deliver_sdl_key(keyboard, e.scancode, e.pressed, e.repeat);
+    for (const Event& e : events) deliver_sdl_key(held, keyboard, e.scancode, e.pressed, e.repeat);
     return hook.codes;
   }
 
+  HeldKeys held;
   MemoryPace pace;
   Keyboard keyboard{pace};
   RecordingHook hook{keyboard};
 };
 
 TEST_F(SdlKeyCodesTest, WindowKeyEventsBecomeSetOneCodes) {
+  using namespace scan;
+  const auto brk = scan::break_of;
   struct Case {
     const char* name;
     std::vector<Event> events;
     Codes codes;
   };
   const Case cases[] = {
-      {"a", {press(SDL_SCANCODE_A), release(SDL_SCANCODE_A)}, {0x1E, 0x9E}},
-      {"F1", {press(SDL_SCANCODE_F1), release(SDL_SCANCODE_F1)}, {0x3B, 0xBB}},
-      {"F12", {press(SDL_SCANCODE_F12), release(SDL_SCANCODE_F12)}, {0x58, 0xD8}},
-      {"grey Up", {press(SDL_SCANCODE_UP), release(SDL_SCANCODE_UP)}, {0xE0, 0x48, 0xE0, 0xC8}},
-      {"keypad Up", {press(SDL_SCANCODE_KP_8), release(SDL_SCANCODE_KP_8)}, {0x48, 0xC8}},
+      {"a", {press(SDL_SCANCODE_A), release(SDL_SCANCODE_A)}, {a, brk(a)}},
+      {"F1", {press(SDL_SCANCODE_F1), release(SDL_SCANCODE_F1)}, {f1, brk(f1)}},
+      {"F12", {press(SDL_SCANCODE_F12), release(SDL_SCANCODE_F12)}, {f12, brk(f12)}},
+      {"grey Up",
+       {press(SDL_SCANCODE_UP), release(SDL_SCANCODE_UP)},
+       {grey_prefix, up, grey_prefix, brk(up)}},
+      {"keypad Up", {press(SDL_SCANCODE_KP_8), release(SDL_SCANCODE_KP_8)}, {keypad_8, brk(keypad_8)}},
       {"keypad Enter",
        {press(SDL_SCANCODE_KP_ENTER), release(SDL_SCANCODE_KP_ENTER)},
-       {0xE0, 0x1C, 0xE0, 0x9C}},
-      {"right Ctrl", {press(SDL_SCANCODE_RCTRL), release(SDL_SCANCODE_RCTRL)}, {0xE0, 0x1D, 0xE0, 0x9D}},
+       {grey_prefix, enter, grey_prefix, brk(enter)}},
+      {"right Ctrl",
+       {press(SDL_SCANCODE_RCTRL), release(SDL_SCANCODE_RCTRL)},
+       {grey_prefix, ctrl, grey_prefix, brk(ctrl)}},
       {"Shift+a",
        {press(SDL_SCANCODE_LSHIFT), press(SDL_SCANCODE_A), release(SDL_SCANCODE_A),
         release(SDL_SCANCODE_LSHIFT)},
-       {0x2A, 0x1E, 0x9E, 0xAA}},
+       {left_shift, a, brk(a), brk(left_shift)}},
       {"a held repeats its make code",
        {press(SDL_SCANCODE_A),
         {SDL_SCANCODE_A, true, true},
         {SDL_SCANCODE_A, true, true},
         release(SDL_SCANCODE_A)},
-       {0x1E, 0x1E, 0x1E, 0x9E}},
+       {a, a, a, brk(a)}},
       {"Pause",
        {press(SDL_SCANCODE_PAUSE), release(SDL_SCANCODE_PAUSE)},
-       {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
+       {pause_prefix, ctrl, num_lock, pause_prefix, brk(ctrl), brk(num_lock)}},
       {"Ctrl+Pause is Break",
        {press(SDL_SCANCODE_LCTRL), press(SDL_SCANCODE_PAUSE), release(SDL_SCANCODE_PAUSE),
         release(SDL_SCANCODE_LCTRL)},
-       {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}},
+       {ctrl, grey_prefix, scroll_lock, grey_prefix, brk(scroll_lock), brk(ctrl)}},
       {"PrtSc",
        {press(SDL_SCANCODE_PRINTSCREEN), release(SDL_SCANCODE_PRINTSCREEN)},
-       {0xE0, 0x2A, 0xE0, 0x37, 0xE0, 0xB7, 0xE0, 0xAA}},
+       {grey_prefix, left_shift, grey_prefix, keypad_multiply, grey_prefix, brk(keypad_multiply), grey_prefix,
+        brk(left_shift)}},
       {"Ctrl+PrtSc",
        {press(SDL_SCANCODE_LCTRL), press(SDL_SCANCODE_PRINTSCREEN), release(SDL_SCANCODE_PRINTSCREEN),
         release(SDL_SCANCODE_LCTRL)},
-       {0x1D, 0xE0, 0x37, 0xE0, 0xB7, 0x9D}},
+       {ctrl, grey_prefix, keypad_multiply, grey_prefix, brk(keypad_multiply), brk(ctrl)}},
       {"Alt+PrtSc is SysRq",
        {press(SDL_SCANCODE_LALT), press(SDL_SCANCODE_PRINTSCREEN), release(SDL_SCANCODE_PRINTSCREEN),
         release(SDL_SCANCODE_LALT)},
-       {0x38, 0x54, 0xD4, 0xB8}},
+       {alt, sys_req, brk(sys_req), brk(alt)}},
       {"PrtSc released after Ctrl keeps its form",
        {press(SDL_SCANCODE_LCTRL), press(SDL_SCANCODE_PRINTSCREEN), release(SDL_SCANCODE_LCTRL),
         release(SDL_SCANCODE_PRINTSCREEN)},
-       {0x1D, 0xE0, 0x37, 0x9D, 0xE0, 0xB7}},
+       {ctrl, grey_prefix, keypad_multiply, brk(ctrl), grey_prefix, brk(keypad_multiply)}},
       {"a release without its press", {release(SDL_SCANCODE_B)}, {}},
       {"a key the PC lacks", {press(SDL_SCANCODE_F13), release(SDL_SCANCODE_F13)}, {}},
   };
@@ -108,14 +116,15 @@ TEST_F(SdlKeyCodesTest, WindowKeyEventsBecomeSetOneCodes) {
 
 TEST_F(SdlKeyCodesTest, FocusLossReleasesEveryHeldKeyOnce) {
   EXPECT_EQ(codes_of({press(SDL_SCANCODE_LSHIFT), press(SDL_SCANCODE_UP), press(SDL_SCANCODE_A)}),
-            (Codes{0x2A, 0xE0, 0x48, 0x1E}));
+            (Codes{scan::left_shift, scan::grey_prefix, scan::up, scan::a}));
   hook.codes.clear();
-  release_held_keys(keyboard);
-  EXPECT_EQ(hook.codes, (Codes{0x9E, 0xE0, 0xC8, 0xAA}));
+  release_held_keys(held, keyboard);
+  EXPECT_EQ(hook.codes, (Codes{scan::break_of(scan::a), scan::grey_prefix, scan::break_of(scan::up),
+                               scan::break_of(scan::left_shift)}));
   EXPECT_EQ(keyboard.shift_flags(), 0);
   hook.codes.clear();
-  deliver_sdl_key(keyboard, SDL_SCANCODE_A, false, false);
-  deliver_sdl_key(keyboard, SDL_SCANCODE_LSHIFT, false, false);
+  deliver_sdl_key(held, keyboard, SDL_SCANCODE_A, false, false);
+  deliver_sdl_key(held, keyboard, SDL_SCANCODE_LSHIFT, false, false);
   EXPECT_EQ(hook.codes, Codes{}) << "the releases that come after focus returns end nothing";
 }
 
@@ -123,12 +132,12 @@ TEST_F(SdlKeyCodesTest, EveryScancodeGivesABalancedStrokeAndNoTwoKeysShareACode)
   std::map<Codes, int> owner;
   for (int scancode = -1; scancode <= SDL_NUM_SCANCODES; ++scancode) {
     if (scancode == SDL_SCANCODE_PAUSE) continue;
-    release_held_keys(keyboard);
+    release_held_keys(held, keyboard);
     hook.codes.clear();
-    deliver_sdl_key(keyboard, scancode, true, false);
+    deliver_sdl_key(held, keyboard, scancode, true, false);
     const Codes make = hook.codes;
     hook.codes.clear();
-    deliver_sdl_key(keyboard, scancode, false, false);
+    deliver_sdl_key(held, keyboard, scancode, false, false);
     const Codes release = hook.codes;
     if (make.empty()) {
       EXPECT_TRUE(release.empty()) << scancode;
@@ -138,7 +147,7 @@ TEST_F(SdlKeyCodesTest, EveryScancodeGivesABalancedStrokeAndNoTwoKeysShareACode)
     Codes expected_release;
     for (auto it = make.begin(); it != make.end(); ++it) {
       // Prefix bytes stay; a key inside a fake Shift is released first.
-      expected_release.push_back(*it == 0xE0 ? 0xE0 : static_cast<std::uint8_t>(*it | 0x80));
+      expected_release.push_back(*it == scan::grey_prefix ? scan::grey_prefix : scan::break_of(*it));
     }
     if (make.size() == 4)
       std::swap_ranges(expected_release.begin(), expected_release.begin() + 2, expected_release.begin() + 2);

@@ -11,17 +11,18 @@
 #include "services/error_code.h"
 #include "services/keyboard_reads.h"
 #include "services/number_model.h"
+#include "tests/pc_strokes.h"
 
 namespace brelvank {
 namespace {
 
-using Codes = std::vector<std::uint8_t>;
+using namespace brelvank::testing;
 
 // Set-1 sequences of whole key strokes.
-const Codes f1{0x3B, 0xBB};
-const Codes f2{0x3C, 0xBC};
-const Codes f3{0x3D, 0xBD};
-const Codes ctrl_num_lock{0x1D, 0x45, 0xC5, 0x9D};
+const Codes f1 = stroke(scan::f1);
+const Codes f2 = stroke(scan::f2);
+const Codes f3 = stroke(scan::f3);
+const Codes ctrl_num_lock = with_ctrl(stroke(scan::num_lock));
 
 Codes join(std::initializer_list<Codes> parts) {
   Codes all;
@@ -31,21 +32,21 @@ Codes join(std::initializer_list<Codes> parts) {
 
 struct EndOfInput {};
 
-class KeyTrapsTest : public testing::Test {
+class KeyTrapsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     traps.module_start();
     // A runaway wait fails the test instead of hanging it.
-    platform.pace_.on_every_tick([this] {
-      if (platform.pace_.ticks() > 1'000'000) throw std::runtime_error("the poll never came back");
+    platform.pace.on_every_tick([this] {
+      if (platform.pace.ticks() > 1'000'000) throw std::runtime_error("the poll never came back");
     });
   }
 
   void deliver(const Codes& codes) {
-    for (std::uint8_t code : codes) platform.keyboard_.deliver(code);
+    for (std::uint8_t code : codes) platform.keyboard.deliver(code);
   }
   void deliver_at(std::uint64_t tick, Codes codes) {
-    platform.pace_.at_tick(tick, [this, codes] { deliver(codes); });
+    platform.pace.at_tick(tick, [this, codes] { deliver(codes); });
   }
 
   // A handler that notes its key once past the poll point of its label, then
@@ -83,8 +84,8 @@ class KeyTrapsTest : public testing::Test {
   // Everything the reads can still take out of the buffer.
   std::string buffered() {
     std::string all;
-    while (platform.keyboard_.bios().key_waiting()) {
-      const std::uint16_t word = platform.keyboard_.take_key_word();
+    while (platform.keyboard.bios().key_waiting()) {
+      const std::uint16_t word = platform.keyboard.take_key_word();
       all += std::to_string(word >> 8) + ":" + std::to_string(word & 0xFF) + " ";
     }
     return all;
@@ -93,8 +94,8 @@ class KeyTrapsTest : public testing::Test {
   platform::MemoryPlatform platform;
   ErrorState errors;
   PrinterEcho printer_echo;
-  KeyTraps traps{platform.keyboard_, platform.pace_, errors, printer_echo};
-  KeyboardReads reads{platform.keyboard_, platform.standard_input_, [] { throw EndOfInput{}; }};
+  KeyTraps traps{platform.keyboard, platform.pace, errors, printer_echo};
+  KeyboardReads reads{platform.keyboard, platform.standard_input, [] { throw EndOfInput{}; }};
   std::string log;
   Single speed_factor = 4.0f;
   Single calibrated_speed = 4.0f;
@@ -109,23 +110,24 @@ TEST_F(KeyTrapsTest, ArmedKeysAreTakenAndRunTheirHandlerOncePerPollPoint) {
   };
   const Case cases[] = {
       {"F1 five times", join({f1, f1, f1, f1, f1}), "1 ", ""},
-      {"releases alone", {0xBB, 0xBC, 0xBD}, "", ""},
-      {"Shift+F2", {0x2A, 0x3C, 0xBC, 0xAA}, "2 ", ""},
-      {"right Shift+F2", {0x36, 0x3C, 0xBC, 0xB6}, "2 ", ""},
-      {"Ctrl+F2", {0x1D, 0x3C, 0xBC, 0x9D}, "2 ", ""},
-      {"Alt+F2", {0x38, 0x3C, 0xBC, 0xB8}, "2 ", ""},
+      {"releases alone", Codes{scan::break_of(scan::f1), scan::break_of(scan::f2), scan::break_of(scan::f3)},
+       "", ""},
+      {"Shift+F2", with_shift(stroke(scan::f2)), "2 ", ""},
+      {"right Shift+F2", held(scan::right_shift, stroke(scan::f2)), "2 ", ""},
+      {"Ctrl+F2", with_ctrl(stroke(scan::f2)), "2 ", ""},
+      {"Alt+F2", with_alt(stroke(scan::f2)), "2 ", ""},
       {"F3 then F1: F3 runs inside F1's label", join({f3, f1}), "3 1 ", ""},
-      {"F4 is not armed", {0x3E, 0xBE}, "", "62:0 "},
-      {"keypad Up is key 11", {0x48, 0xC8}, "11 ", ""},
-      {"grey Up is not key 11", {0xE0, 0x48, 0xE0, 0xC8}, "", "72:224 "},
-      {"grey F11 is still key 30", {0xE0, 0x57, 0xE0, 0xD7}, "30 ", ""},
-      {"Ctrl+Break goes on", {0x1D, 0x46, 0xC6, 0x9D}, "", "0:0 "},
-      {"Ctrl+Alt+Break is swallowed", {0x1D, 0x38, 0x46, 0xC6, 0xB8, 0x9D}, "", ""},
-      {"Ctrl+Alt+NumLock is swallowed", {0x1D, 0x38, 0x45, 0xC5, 0xB8, 0x9D}, "", ""},
+      {"F4 is not armed", stroke(scan::f4), "", "62:0 "},
+      {"keypad Up is key 11", stroke(scan::keypad_8), "11 ", ""},
+      {"grey Up is not key 11", grey_stroke(scan::up), "", "72:224 "},
+      {"grey F11 is still key 30", grey_stroke(scan::f11), "30 ", ""},
+      {"Ctrl+Break goes on", with_ctrl(stroke(scan::scroll_lock)), "", "0:0 "},
+      {"Ctrl+Alt+Break is swallowed", with_ctrl(with_alt(stroke(scan::scroll_lock))), "", ""},
+      {"Ctrl+Alt+NumLock is swallowed", with_ctrl(with_alt(stroke(scan::num_lock))), "", ""},
   };
   for (const Case& c : cases) {
     traps.module_start();
-    for (std::int16_t key : {1, 2, 3, 11, 30}) arm_logging(key);
+    for (const int key : {1, 2, 3, 11, 30}) arm_logging(static_cast<std::int16_t>(key));
     log.clear();
     buffered();
     deliver(c.codes);
@@ -210,8 +212,8 @@ TEST_F(KeyTrapsTest, NoHandlerStartsWhileTheErrorHandlerIsActiveAndTheKeysStayTa
   EXPECT_EQ(reads.read_key_nowait(), "");
 
   // The error report's wait: F1 does not end it, a letter does.
-  deliver_at(platform.pace_.ticks() + 10, f1);
-  deliver_at(platform.pace_.ticks() + 20, {0x1E, 0x9E});
+  deliver_at(platform.pace.ticks() + 10, f1);
+  deliver_at(platform.pace.ticks() + 20, stroke(scan::a));
   EXPECT_EQ(reads.wait_keys(1), "a");
   traps.poll_point();
   EXPECT_EQ(log, "");
@@ -226,38 +228,37 @@ TEST_F(KeyTrapsTest, PauseStandsStillUntilAnOrdinaryKeyAndTakesIt) {
     std::string log;  // handlers run after the pause
   };
   const Case cases[] = {
-      {"a letter", {0x1E}, true, "", ""},
-      {"a release alone", {0x9E}, true, "", ""},
-      {"a grey key", {0xE0, 0x48, 0xE0, 0xC8}, true, "", ""},
-      {"Shift goes on", {0x2A, 0xAA}, false, "", ""},
-      {"Ctrl goes on", {0x1D, 0x9D}, false, "", ""},
+      {"a letter", Codes{scan::a}, true, "", ""},
+      {"a release alone", Codes{scan::break_of(scan::a)}, true, "", ""},
+      {"a grey key", grey_stroke(scan::up), true, "", ""},
+      {"Shift goes on", stroke(scan::left_shift), false, "", ""},
+      {"Ctrl goes on", stroke(scan::ctrl), false, "", ""},
       {"Alt, locks and Insert are taken",
-       {0x38, 0xB8, 0x3A, 0xBA, 0x45, 0xC5, 0x46, 0xC6, 0x52, 0xD2},
-       false,
-       "",
-       ""},
+       stroke(scan::alt) + stroke(scan::caps_lock) + stroke(scan::num_lock) + stroke(scan::scroll_lock) +
+           stroke(scan::keypad_0),
+       false, "", ""},
       {"Ctrl+NumLock again", ctrl_num_lock, false, "", ""},
       {"F1 is taken and runs after the pause", f1, false, "", "1 "},
-      {"F2 released alone counts as a press", {0xBC}, false, "", "2 "},
+      {"F2 released alone counts as a press", Codes{scan::break_of(scan::f2)}, false, "", "2 "},
   };
   for (const Case& c : cases) {
     traps.module_start();
-    for (std::int16_t key : {1, 2, 3}) arm_logging(key);
+    for (const int key : {1, 2, 3}) arm_logging(static_cast<std::int16_t>(key));
     log.clear();
     deliver(ctrl_num_lock);
-    const std::uint64_t start = platform.pace_.ticks();
+    const std::uint64_t start = platform.pace.ticks();
     deliver_at(start + 2, c.during);
     // An ordinary key release ends the pause at the latest here.
-    deliver_at(start + 100, {0xB0});
+    deliver_at(start + 100, Codes{scan::break_of(scan::b)});
     traps.poll_point();
     EXPECT_FALSE(traps.paused()) << c.name;
-    EXPECT_EQ(platform.pace_.ticks() < start + 100, c.ends_pause) << c.name;
+    EXPECT_EQ(platform.pace.ticks() < start + 100, c.ends_pause) << c.name;
     EXPECT_EQ(buffered(), c.buffered) << c.name;
-    EXPECT_EQ(platform.keyboard_.shift_flags(), 0) << c.name << ": no modifier left held";
+    EXPECT_EQ(platform.keyboard.shift_flags(), 0) << c.name << ": no modifier left held";
     for (int i = 0; i < 3; ++i) traps.poll_point();
     EXPECT_EQ(log, c.log) << c.name;
     // Past the fallback key, so that it cannot end the next case's pause.
-    while (platform.pace_.ticks() <= start + 100) platform.pace_.tick();
+    while (platform.pace.ticks() <= start + 100) platform.pace.tick();
   }
 }
 
@@ -268,12 +269,12 @@ TEST_F(KeyTrapsTest, CtrlPrtScTogglesThePrinterEchoAtThePollPointAndGoesOn) {
     std::string read;
   };
   const Case cases[] = {
-      {"Ctrl with the grey PrtSc", {0x1D, 0xE0, 0x37, 0xE0, 0xB7, 0x9D}, std::string("\0\x72", 2)},
-      {"Ctrl with the keypad's *", {0x1D, 0x37, 0xB7, 0x9D}, ""},
+      {"Ctrl with the grey PrtSc", with_ctrl(grey_stroke(scan::keypad_multiply)), std::string("\0\x72", 2)},
+      {"Ctrl with the keypad's *", with_ctrl(stroke(scan::keypad_multiply)), ""},
   };
   for (const Case& c : cases) {
     traps.module_start();
-    platform.keyboard_.flush_buffer();
+    platform.keyboard.flush_buffer();
     deliver(c.codes);
     EXPECT_FALSE(printer_echo.on) << c.name;
     traps.poll_point();
@@ -283,17 +284,19 @@ TEST_F(KeyTrapsTest, CtrlPrtScTogglesThePrinterEchoAtThePollPointAndGoesOn) {
     traps.poll_point();
     EXPECT_FALSE(printer_echo.on) << c.name;
   }
-  deliver({0xE0, 0x37, 0xE0, 0xB7});
+  deliver(grey_stroke(scan::keypad_multiply));
   traps.poll_point();
   EXPECT_FALSE(printer_echo.on) << "PrtSc without Ctrl";
 }
 
 TEST_F(KeyTrapsTest, KeyNumbersOutsideTheTrappableOnesRaiseIllegalFunctionCall) {
-  for (std::int16_t key : {0, -1, 26, 29, 32, 255}) {
+  for (const int number : {0, -1, 26, 29, 32, 255}) {
+    const auto key = static_cast<std::int16_t>(number);
     EXPECT_EQ(raised_by([&] { traps.set_key_trap(key, [] {}); }), error::illegal_function_call) << key;
     EXPECT_EQ(raised_by([&] { traps.enable_key_trap(key); }), error::illegal_function_call) << key;
   }
-  for (std::int16_t key : {1, 15, 25, 30, 31}) {
+  for (const int number : {1, 15, 25, 30, 31}) {
+    const auto key = static_cast<std::int16_t>(number);
     EXPECT_EQ(raised_by([&] { traps.set_key_trap(key, [] {}); }), std::nullopt) << key;
     EXPECT_EQ(raised_by([&] { traps.enable_key_trap(key); }), std::nullopt) << key;
   }
@@ -337,7 +340,7 @@ TEST_F(KeyTrapsTest, ModuleStartDisarmsAndRemovingTheHookGivesKeysBackToTheStand
 
   arm_logging(1);
   traps.remove_keyboard_hook();
-  EXPECT_FALSE(platform.keyboard_.hook_installed());
+  EXPECT_FALSE(platform.keyboard.hook_installed());
   deliver(f1);
   traps.poll_point();
   EXPECT_EQ(log, "");

@@ -9,28 +9,29 @@
 #include "platform/memory/memory_platform.h"
 #include "services/error_code.h"
 #include "services/key_word_translation.h"
+#include "tests/pc_strokes.h"
 
 namespace brelvank {
 namespace {
 
-using Codes = std::vector<std::uint8_t>;
+using namespace brelvank::testing;
 using namespace std::string_literals;
 
 struct EndOfInput {};
 
-class KeyboardReadsTest : public testing::Test {
+class KeyboardReadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.pace_.on_every_tick([this] {
-      if (platform.pace_.ticks() > 100'000) throw std::runtime_error("the read never came back");
+    platform.pace.on_every_tick([this] {
+      if (platform.pace.ticks() > 100'000) throw std::runtime_error("the read never came back");
     });
   }
 
   void deliver(const Codes& codes) {
-    for (std::uint8_t code : codes) platform.keyboard_.deliver(code);
+    for (std::uint8_t code : codes) platform.keyboard.deliver(code);
   }
   KeyboardReads make_reads() {
-    return KeyboardReads(platform.keyboard_, platform.standard_input_, [this] {
+    return KeyboardReads(platform.keyboard, platform.standard_input, [this] {
       ++ends;
       throw EndOfInput{};
     });
@@ -42,16 +43,13 @@ class KeyboardReadsTest : public testing::Test {
 
 // Alt held while the keypad types the digits of a character.
 Codes alt_keypad(std::initializer_list<std::uint8_t> keypad_codes) {
-  Codes codes{0x38};
-  for (std::uint8_t code : keypad_codes) {
-    codes.push_back(code);
-    codes.push_back(static_cast<std::uint8_t>(code | 0x80));
-  }
-  codes.push_back(0xB8);
-  return codes;
+  Codes digits;
+  for (std::uint8_t code : keypad_codes) digits = digits + stroke(code);
+  return with_alt(digits);
 }
 
-constexpr std::uint8_t kp0 = 0x52, kp2 = 0x50, kp3 = 0x51, kp4 = 0x4B, kp5 = 0x4C;
+constexpr std::uint8_t kp0 = scan::keypad_0, kp2 = scan::keypad_2, kp3 = scan::keypad_3, kp4 = scan::keypad_4,
+                       kp5 = scan::keypad_5;
 
 TEST_F(KeyboardReadsTest, KeyStrokesGiveTheirKeyTexts) {
   struct Case {
@@ -61,52 +59,54 @@ TEST_F(KeyboardReadsTest, KeyStrokesGiveTheirKeyTexts) {
   };
   const Case cases[] = {
       {"nothing typed", {}, ""},
-      {"a", {0x1E, 0x9E}, "a"},
-      {"Shift+a", {0x2A, 0x1E, 0x9E, 0xAA}, "A"},
-      {"Enter", {0x1C, 0x9C}, "\r"},
-      {"Esc", {0x01, 0x81}, "\x1B"},
-      {"Backspace", {0x0E, 0x8E}, "\b"},
-      {"Tab", {0x0F, 0x8F}, "\t"},
-      {"Ctrl+C", {0x1D, 0x2E, 0xAE, 0x9D}, "\x03"},
-      {"Ctrl+2", {0x1D, 0x03, 0x83, 0x9D}, "\0\x03"s},
-      {"F1 before its trap", {0x3B, 0xBB}, "\0\x3B"s},
-      {"F5", {0x3F, 0xBF}, "\0\x3F"s},
-      {"Up of the keypad", {0x48, 0xC8}, "\0\x48"s},
-      {"Up of the grey block", {0xE0, 0x48, 0xE0, 0xC8}, "\0\x48"s},
-      {"keypad 8 with NumLock", {0x45, 0xC5, 0x48, 0xC8}, "8"},
-      {"grey / of the keypad", {0xE0, 0x35, 0xE0, 0xB5}, "/"},
-      {"Alt+X", {0x38, 0x2D, 0xAD, 0xB8}, "\0\x2D"s},
-      {"F11", {0x57, 0xD7}, "\0\x85"s},
-      {"Ctrl+F12", {0x1D, 0x58, 0xD8, 0x9D}, "\0\x8A"s},
-      {"Shift+Tab", {0x2A, 0x0F, 0x8F, 0xAA}, "\0\x0F"s},
-      {"Alt+Enter is lost", {0x38, 0x1C, 0x9C, 0xB8}, ""},
-      {"Ctrl+grey Up is lost", {0x1D, 0xE0, 0x48, 0xE0, 0xC8, 0x9D}, ""},
+      {"a", stroke(scan::a), "a"},
+      {"Shift+a", with_shift(stroke(scan::a)), "A"},
+      {"Enter", stroke(scan::enter), "\r"},
+      {"Esc", stroke(scan::escape), "\x1B"},
+      {"Backspace", stroke(scan::backspace), "\b"},
+      {"Tab", stroke(scan::tab), "\t"},
+      {"Ctrl+C", with_ctrl(stroke(scan::c)), "\x03"},
+      {"Ctrl+2", with_ctrl(stroke(scan::digit_2)), "\0\x03"s},
+      {"F1 before its trap", stroke(scan::f1), "\0\x3B"s},
+      {"F5", stroke(scan::f5), "\0\x3F"s},
+      {"Up of the keypad", stroke(scan::keypad_8), "\0\x48"s},
+      {"Up of the grey block", grey_stroke(scan::up), "\0\x48"s},
+      {"keypad 8 with NumLock", stroke(scan::num_lock) + stroke(scan::keypad_8), "8"},
+      {"grey / of the keypad", grey_stroke(scan::slash), "/"},
+      {"Alt+X", with_alt(stroke(scan::x)), "\0\x2D"s},
+      {"F11", stroke(scan::f11), "\0\x85"s},
+      {"Ctrl+F12", with_ctrl(stroke(scan::f12)), "\0\x8A"s},
+      {"Shift+Tab", with_shift(stroke(scan::tab)), "\0\x0F"s},
+      {"Alt+Enter is lost", with_alt(stroke(scan::enter)), ""},
+      {"Ctrl+grey Up is lost", with_ctrl(grey_stroke(scan::up)), ""},
       {"Alt+keypad 65", alt_keypad({0x4D, kp5}), "A"},
       {"Alt+keypad 253 is lost", alt_keypad({kp2, kp5, kp3}), ""},
       {"Alt+keypad 224 is lost", alt_keypad({kp2, kp2, kp4}), ""},
       {"Alt+keypad 240 is lost", alt_keypad({kp2, kp4, kp0}), ""},
       {"Shift, Ctrl, Alt and the locks alone",
-       {0x2A, 0xAA, 0x36, 0xB6, 0x1D, 0x9D, 0x38, 0xB8, 0x3A, 0xBA,
-        0x3A, 0xBA, 0x45, 0xC5, 0x45, 0xC5, 0x46, 0xC6, 0x46, 0xC6},
+       stroke(scan::left_shift) + stroke(scan::right_shift) + stroke(scan::ctrl) + stroke(scan::alt) +
+           stroke(scan::caps_lock) + stroke(scan::caps_lock) + stroke(scan::num_lock) +
+           stroke(scan::num_lock) + stroke(scan::scroll_lock) + stroke(scan::scroll_lock),
        ""},
-      {"Ctrl+Break is dropped and the next key read", {0x1D, 0x46, 0xC6, 0x9D, 0x30, 0xB0}, "b"},
-      {"Ctrl+Break alone", {0x1D, 0x46, 0xC6, 0x9D}, ""},
+      {"Ctrl+Break is dropped and the next key read", with_ctrl(stroke(scan::scroll_lock)) + stroke(scan::b),
+       "b"},
+      {"Ctrl+Break alone", with_ctrl(stroke(scan::scroll_lock)), ""},
   };
   for (const Case& c : cases) {
     platform::MemoryPlatform fresh;
-    KeyboardReads reads(fresh.keyboard_, fresh.standard_input_, [] { throw EndOfInput{}; });
-    for (std::uint8_t code : c.codes) fresh.keyboard_.deliver(code);
+    KeyboardReads reads(fresh.keyboard, fresh.standard_input, [] { throw EndOfInput{}; });
+    for (std::uint8_t code : c.codes) fresh.keyboard.deliver(code);
     EXPECT_EQ(reads.read_key_nowait(), c.text) << c.name;
-    EXPECT_FALSE(fresh.keyboard_.bios().key_waiting()) << c.name << ": the key word was taken";
+    EXPECT_FALSE(fresh.keyboard.bios().key_waiting()) << c.name << ": the key word was taken";
   }
 }
 
 TEST_F(KeyboardReadsTest, ReadKeyNowaitIsOneStatusRequestAndReadsKeysInTheOrderTyped) {
   KeyboardReads reads = make_reads();
-  const std::uint64_t before = platform.pace_.ticks();
+  const std::uint64_t before = platform.pace.ticks();
   EXPECT_EQ(reads.read_key_nowait(), "");
-  EXPECT_EQ(platform.pace_.ticks(), before + 1);
-  deliver({0x1E, 0x9E, 0x30, 0xB0});
+  EXPECT_EQ(platform.pace.ticks(), before + 1);
+  deliver(stroke(scan::a) + stroke(scan::b));
   EXPECT_EQ(reads.read_key_nowait(), "a");
   EXPECT_EQ(reads.read_key_nowait(), "b");
   EXPECT_EQ(reads.read_key_nowait(), "");
@@ -120,20 +120,20 @@ TEST_F(KeyboardReadsTest, WaitKeysGivesOneByteAKeyAndWaitsPastLostKeys) {
     std::string text;
   };
   const Case cases[] = {
-      {"a letter", 1, {0x1E, 0x9E}, "a"},
-      {"F5 gives one NUL", 1, {0x3F, 0xBF}, "\0"s},
-      {"grey Up gives one NUL", 1, {0xE0, 0x48, 0xE0, 0xC8}, "\0"s},
-      {"Ctrl+Break gives one NUL", 1, {0x1D, 0x46, 0xC6, 0x9D}, "\0"s},
-      {"a lost key does not end the wait", 1, {0x38, 0x1C, 0x9C, 0xB8, 0x30, 0xB0}, "b"},
-      {"three keys", 3, {0x1E, 0x9E, 0x3F, 0xBF, 0x30, 0xB0}, "a\0b"s},
+      {"a letter", 1, stroke(scan::a), "a"},
+      {"F5 gives one NUL", 1, stroke(scan::f5), "\0"s},
+      {"grey Up gives one NUL", 1, grey_stroke(scan::up), "\0"s},
+      {"Ctrl+Break gives one NUL", 1, with_ctrl(stroke(scan::scroll_lock)), "\0"s},
+      {"a lost key does not end the wait", 1, with_alt(stroke(scan::enter)) + stroke(scan::b), "b"},
+      {"three keys", 3, stroke(scan::a) + stroke(scan::f5) + stroke(scan::b), "a\0b"s},
       {"no key for a count of 0", 0, {}, ""},
   };
   for (const Case& c : cases) {
     platform::MemoryPlatform fresh;
-    KeyboardReads reads(fresh.keyboard_, fresh.standard_input_, [] { throw EndOfInput{}; });
+    KeyboardReads reads(fresh.keyboard, fresh.standard_input, [] { throw EndOfInput{}; });
     const Codes codes = c.codes;
-    fresh.pace_.at_tick(fresh.pace_.ticks() + 50, [&fresh, codes] {
-      for (std::uint8_t code : codes) fresh.keyboard_.deliver(code);
+    fresh.pace.at_tick(fresh.pace.ticks() + 50, [&fresh, codes] {
+      for (std::uint8_t code : codes) fresh.keyboard.deliver(code);
     });
     EXPECT_EQ(reads.wait_keys(c.count), c.text) << c.name;
   }
@@ -151,9 +151,9 @@ TEST_F(KeyboardReadsTest, WaitKeysWithANegativeCountRaisesIllegalFunctionCall) {
 }
 
 TEST_F(KeyboardReadsTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram) {
-  platform.standard_input_.set_redirected(true);
-  platform.standard_input_.add_bytes("x\0\xFD"s + "yz");
-  deliver({0x1E, 0x9E});  // the keyboard is not read at all
+  platform.standard_input.set_redirected(true);
+  platform.standard_input.add_bytes("x\0\xFD"s + "yz");
+  deliver(stroke(scan::a));  // the keyboard is not read at all
   KeyboardReads reads = make_reads();
   EXPECT_EQ(reads.read_key_nowait(), "x");
   EXPECT_EQ(reads.read_key_nowait(), "\0"s);
@@ -162,7 +162,7 @@ TEST_F(KeyboardReadsTest, RedirectedInputIsReadByteByByteAndItsEndEndsTheProgram
   EXPECT_THROW(reads.read_key_nowait(), EndOfInput);
   EXPECT_THROW(reads.wait_keys(1), EndOfInput);
   EXPECT_EQ(ends, 2);
-  EXPECT_TRUE(platform.keyboard_.bios().key_waiting());
+  EXPECT_TRUE(platform.keyboard.bios().key_waiting());
 }
 
 TEST(KeyWordTranslation, ExtendedKeysAreDeliveredExactlyForTheirSet) {
@@ -173,7 +173,7 @@ TEST(KeyWordTranslation, ExtendedKeysAreDeliveredExactlyForTheirSet) {
   for (int scan = 0; scan < 256; ++scan) {
     bool expected = false;
     for (const auto& [low, high] : delivered) expected = expected || (scan >= low && scan <= high);
-    for (std::uint8_t marker : {0x00, 0xE0, 0xF0}) {
+    for (const int marker : {0x00, 0xE0, 0xF0}) {
       const std::uint16_t word = static_cast<std::uint16_t>(scan << 8 | marker);
       if (word == 0) continue;
       const TranslatedKeyWord key = translate_key_word(word, true);

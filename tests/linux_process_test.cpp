@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/linux/terminal_repair.h"
+
 namespace brelvank::platform {
 namespace {
 
@@ -71,7 +73,7 @@ TEST(LinuxProcess, RawInputForTheRunAndTheModesGivenBackAtTheEnd) {
     NoControl control;
     LinuxProcess process;
     process.start(control);
-    if (!process.input_is_console() || !process.output_is_console()) _exit(2);
+    if (!process.input_is_console()) _exit(2);
     let_the_parent_look();
     process.give_back();
     process.give_back();  // a second call changes nothing

@@ -70,10 +70,10 @@ TEST_F(ProgramEndTest, TrappedErrorRunsTheHandlerInPlaceOfTheFailingStatement) {
   EXPECT_EQ(abandons, 1);
   EXPECT_EQ(errors.current_error_code(), 0);
   // end_program clears the code first, so no prompt is written.
-  EXPECT_EQ(platform.console_.console(), "");
+  EXPECT_EQ(platform.console.console(), "");
   EXPECT_EQ(steps.calls,
             (std::vector<std::string>{"close_all_files", "restore_start_screen", "remove_keyboard_hook"}));
-  EXPECT_EQ(platform.process_.give_backs(), 1);
+  EXPECT_EQ(platform.process.give_backs(), 1);
 }
 
 TEST_F(ProgramEndTest, ErrorsThatNoHandlerTakesGoToTheFatalReport) {
@@ -92,7 +92,7 @@ TEST_F(ProgramEndTest, ErrorsThatNoHandlerTakesGoToTheFatalReport) {
   };
   for (const Case& c : cases) {
     platform::MemoryPlatform fresh;
-    fresh.process_.set_input_is_console(false);  // no prompt in this table
+    fresh.process.set_input_is_console(false);  // no prompt in this table
     ErrorState state;
     RecordingEndSteps fresh_steps;
     ProgramEnd fresh_end{state, fresh.parts, fresh_steps};
@@ -109,37 +109,37 @@ TEST_F(ProgramEndTest, ErrorsThatNoHandlerTakesGoToTheFatalReport) {
         state, fresh_end, [&] { raise_error(first); }, [] {});
     EXPECT_EQ(status, 0) << c.name;
     EXPECT_EQ(handler_runs, c.raise_inside_handler ? 1 : 0) << c.name;
-    EXPECT_EQ(fatal_report_text(fresh.console_.console()), c.text)
-        << c.name << ": " << fresh.console_.console();
+    EXPECT_EQ(fatal_report_text(fresh.console.console()), c.text)
+        << c.name << ": " << fresh.console.console();
     EXPECT_EQ(state.current_error_code(), c.code) << c.name;
   }
 }
 
 TEST_F(ProgramEndTest, FatalReportOnTheConsoleWaitsForAKeyAfterThePrompt) {
   // A key arrives while the prompt waits; the pause before it takes 2000 ticks.
-  platform.pace_.at_tick(2500, [&] { platform.keyboard_.standard_handler(0x1E); });
+  platform.pace.at_tick(2500, [&] { platform.keyboard.standard_handler(0x1E); });
   EXPECT_EQ(run([] { raise_error(error::overflow); }), 0);
-  const std::string console = platform.console_.console();
+  const std::string console = platform.console.console();
   const std::string prompt = "\r\nHit any key to return to system\r\n";
   ASSERT_GE(console.size(), prompt.size());
   EXPECT_EQ(console.substr(console.size() - prompt.size()), prompt);
   EXPECT_EQ(fatal_report_text(console.substr(0, console.size() - prompt.size())), "Overflow");
-  EXPECT_GE(platform.pace_.ticks(), 2500u);
-  EXPECT_FALSE(platform.keyboard_.key_waiting());
+  EXPECT_GE(platform.pace.ticks(), 2500u);
+  EXPECT_FALSE(platform.keyboard.key_waiting());
 }
 
 TEST_F(ProgramEndTest, NoPromptWhenStandardInputOrOutputIsRedirected) {
   for (bool input_console : {false, true}) {
     platform::MemoryPlatform fresh;
-    fresh.process_.set_input_is_console(input_console);
-    fresh.process_.set_output_is_console(!input_console);
+    fresh.process.set_input_is_console(input_console);
+    fresh.console.set_output_is_screen(!input_console);
     ErrorState state;
     RecordingEndSteps fresh_steps;
     ProgramEnd fresh_end{state, fresh.parts, fresh_steps};
     EXPECT_EQ(run_trapped(
                   state, fresh_end, [] { raise_error(error::overflow); }, [] {}),
               0);
-    EXPECT_EQ(fresh.console_.console().find("Hit any key"), std::string::npos);
+    EXPECT_EQ(fresh.console.console().find("Hit any key"), std::string::npos);
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(ProgramEndTest, TerminationDuringTheEndSequenceStillGivesEverythingBack) 
   EXPECT_EQ(run_trapped(
                 errors, reentrant, [&] { reentrant.end_sequence(130); }, [] {}),
             143);
-  EXPECT_EQ(platform.process_.give_backs(), 1);
+  EXPECT_EQ(platform.process.give_backs(), 1);
 }
 
 }  // namespace

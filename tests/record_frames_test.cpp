@@ -9,6 +9,7 @@
 
 #include "gif_frames.h"
 #include "platform/sharp_scaler.h"
+#include "tests/pc_strokes.h"
 #include "tools/record/frame_renderer.h"
 #include "tools/record/gif_encoder.h"
 #include "tools/record/key_names.h"
@@ -21,6 +22,9 @@ using platform::PaletteRegister;
 using platform::PictureMemory;
 using platform::SurfaceEvent;
 using record::ShownFrame;
+using testing::grey_stroke;
+using testing::stroke;
+namespace scan = platform::scan;
 
 constexpr PaletteRegister red{63, 0, 0};
 constexpr PaletteRegister green{0, 63, 0};
@@ -202,20 +206,13 @@ TEST(KeyNames, PressAndReleaseInScanCodesOfSetOne) {
     std::vector<std::uint8_t> codes;
   };
   const Case cases[] = {
-      {"F1", {0x3B, 0xBB}},
-      {"f2", {0x3C, 0xBC}},
-      {"F3", {0x3D, 0xBD}},
-      {"F12", {0x58, 0xD8}},
-      {"a", {0x1E, 0x9E}},
-      {"A", {0x1E, 0x9E}},
-      {"z", {0x2C, 0xAC}},
-      {"0", {0x0B, 0x8B}},
-      {"Esc", {0x01, 0x81}},
-      {"Enter", {0x1C, 0x9C}},
-      {"space", {0x39, 0xB9}},
-      {"comma", {0x33, 0xB3}},
-      {"Up", {0xE0, 0x48, 0xE0, 0xC8}},
-      {"delete", {0xE0, 0x53, 0xE0, 0xD3}},
+      {"F1", stroke(scan::f1)},       {"f2", stroke(scan::f2)},
+      {"F3", stroke(scan::f3)},       {"F12", stroke(scan::f12)},
+      {"a", stroke(scan::a)},         {"A", stroke(scan::a)},
+      {"z", stroke(scan::z)},         {"0", stroke(scan::digit_0)},
+      {"Esc", stroke(scan::escape)},  {"Enter", stroke(scan::enter)},
+      {"space", stroke(scan::space)}, {"comma", stroke(scan::comma)},
+      {"Up", grey_stroke(scan::up)},  {"delete", grey_stroke(scan::del)},
   };
   for (const Case& c : cases) EXPECT_EQ(record::key_press_codes(c.name), c.codes) << c.name;
   for (const char* unknown : {"", "F13", "ctrl", "aa", ","})

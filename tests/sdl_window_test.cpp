@@ -11,12 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/sdl_key_codes.h"
 #include "platform/memory/memory_time_and_pace.h"
 #include "services/program_end.h"
+#include "tests/pc_strokes.h"
 
 namespace brelvank::platform {
 namespace {
+
+using namespace brelvank::testing;
 
 // A window on SDL's dummy video driver, which needs no display server.
 class SdlWindowHeadless : public ::testing::Test {
@@ -24,8 +26,6 @@ class SdlWindowHeadless : public ::testing::Test {
   void SetUp() override {
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) saved_driver_ = old;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // The window's keys are held per process: start with none down.
-    release_held_keys(keyboard_);
   }
   void TearDown() override {
     if (saved_driver_) {
@@ -277,7 +277,8 @@ TEST_F(SdlWindowHeadless, KeyEventsReachTheKeyboardAndFocusLossOrClosingReleases
 
   // A make, its repeat, its break; B held when the focus went is let go, and
   // C held when the window went.
-  EXPECT_EQ(hook.codes, (std::vector<std::uint8_t>{0x1E, 0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE}));
+  EXPECT_EQ(hook.codes, (Codes{scan::a, scan::a, scan::break_of(scan::a), scan::b, scan::break_of(scan::b),
+                               scan::c, scan::break_of(scan::c)}));
 }
 
 // Ends the program as the real end sequence does: the window goes, then the

@@ -32,15 +32,14 @@ class ShowData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    generated_ = new fs::path(fs::temp_directory_path() / ("brelvank_show_data_" + std::to_string(stamp)));
-    fs::create_directories(*generated_);
-    const std::string command =
-        std::string("\"") + BRELVANK_DATA_TOOL + "\" \"" + generated_->string() + "\"";
-    tool_status_ = std::system(command.c_str());
+    generated = new fs::path(fs::temp_directory_path() / ("brelvank_show_data_" + std::to_string(stamp)));
+    fs::create_directories(*generated);
+    const std::string command = std::string("\"") + BRELVANK_DATA_TOOL + "\" \"" + generated->string() + "\"";
+    tool_status = std::system(command.c_str());
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*generated_);
-    delete generated_;
+    fs::remove_all(*generated);
+    delete generated;
   }
 
   static fs::path committed(const char* name) { return fs::path(BRELVANK_SOURCE_DIR) / "data" / name; }
@@ -68,14 +67,14 @@ class ShowData : public ::testing::Test {
     return pairs;
   }
 
-  static inline fs::path* generated_ = nullptr;
-  static inline int tool_status_ = -1;
+  static inline fs::path* generated = nullptr;
+  static inline int tool_status = -1;
 };
 
 TEST_F(ShowData, CommittedFilesAreTheToolsOutputByteForByte) {
-  ASSERT_EQ(tool_status_, 0);
+  ASSERT_EQ(tool_status, 0);
   for (const char* name : {"brelvank.bin", "brelvank.qpl"}) {
-    const std::string made = read_bytes(*generated_ / name);
+    const std::string made = read_bytes(*generated / name);
     ASSERT_FALSE(made.empty()) << name;
     EXPECT_TRUE(made == read_bytes(committed(name))) << name << " differs: run make_show_data data";
   }
@@ -104,7 +103,7 @@ TEST_F(ShowData, FlashEntriesStartBlackAndLightVisibleRegionsInOrderAcrossTheScr
   std::map<int, Region> regions;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      Region& r = regions[static_cast<std::uint8_t>(bin[7 + y * 320 + x])];
+      Region& r = regions[static_cast<std::uint8_t>(bin[static_cast<std::size_t>(7 + y * 320 + x)])];
       ++r.pixels;
       r.x_sum += x;
       r.left = std::min(r.left, x);
@@ -122,7 +121,7 @@ TEST_F(ShowData, FlashEntriesStartBlackAndLightVisibleRegionsInOrderAcrossTheScr
     EXPECT_GE(r.pixels, 400) << "entry " << entry;
     EXPECT_GE(r.right - r.left, 20) << "entry " << entry;
     EXPECT_GE(r.bottom - r.top, 20) << "entry " << entry;
-    const double centre = r.pixels > 0 ? static_cast<double>(r.x_sum) / r.pixels : -1;
+    const double centre = r.pixels > 0 ? static_cast<double>(r.x_sum) / static_cast<double>(r.pixels) : -1;
     EXPECT_GT(centre, previous_centre + 16) << "entry " << entry << " lies right of the one lit before";
     previous_centre = centre;
   }

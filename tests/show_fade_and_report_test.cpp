@@ -49,47 +49,49 @@ TEST(ExitFade, LevelsByStep) {
 }
 
 TEST(ErrorReport, WhatTheWholeProgramShowsByPhaseAndCode) {
+  // Left out: a graphics screen, a good palette list and the picture.
   struct Case {
     const char* name;
-    bool graphics_available;
-    const char* palette_list;  // nullptr: missing
-    bool picture;
-    std::vector<std::string> lines;
-    bool waits;
+    bool graphics_available = true;
+    const char* palette_list = "1,2\r\n";  // nullptr: missing
+    bool picture = true;
+    std::vector<std::string> lines{};
+    bool waits = false;
   };
   const Case cases[] = {
-      {"no graphics screen",
-       false,
-       "",
-       true,
-       {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."},
-       true},
-      {"missing palette list", true, nullptr, true, {"Error: 53 ", "File: BRELVANK.QPL not found"}, false},
-      {"bad colour", true, "1,64\r\n", true, {"Error: 5 "}, true},
-      {"list past its end", true, "1,2,3\r\n", true, {"Error: 62 "}, true},
-      {"missing picture", true, "1,2\r\n", false, {"Error: 53 ", "File: BRELVANK.BIN not found"}, false},
+      {.name = "no graphics screen",
+       .graphics_available = false,
+       .palette_list = "",
+       .lines = {"VGA not found.", "", "Kelvaro of VOLMERANTIS greats you", "", "Any key to continue.."},
+       .waits = true},
+      {.name = "missing palette list",
+       .palette_list = nullptr,
+       .lines = {"Error: 53 ", "File: BRELVANK.QPL not found"}},
+      {.name = "bad colour", .palette_list = "1,64\r\n", .lines = {"Error: 5 "}, .waits = true},
+      {.name = "list past its end", .palette_list = "1,2,3\r\n", .lines = {"Error: 62 "}, .waits = true},
+      {.name = "missing picture", .picture = false, .lines = {"Error: 53 ", "File: BRELVANK.BIN not found"}},
   };
   constexpr std::uint64_t key_tick = 100000;
   for (const Case& c : cases) {
     ShowTestPlatform platform;
-    platform.graphics_.set_available(c.graphics_available);
-    if (c.palette_list != nullptr) platform.files_.add_file("brelvank.qpl", c.palette_list);
+    platform.graphics.set_available(c.graphics_available);
+    if (c.palette_list != nullptr) platform.files.add_file("brelvank.qpl", c.palette_list);
     if (c.picture) platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);
-    platform.pace_.at_tick(key_tick, [&] { platform.press(0x2D); });
+    platform.pace.at_tick(key_tick, [&] { platform.press(testing::key_x); });
     Program program(platform.parts);
     ASSERT_EQ(program.run(), 0) << c.name;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      const std::string& row = platform.console_.row(static_cast<int>(i) + 1);
+      const std::string& row = platform.console.row(static_cast<int>(i) + 1);
       EXPECT_EQ(row.substr(0, c.lines[i].size()), c.lines[i]) << c.name << " row " << i + 1;
       EXPECT_EQ(row.find_first_not_of(' ', c.lines[i].size()), std::string::npos)
           << c.name << " row " << i + 1;
     }
-    EXPECT_EQ(platform.console_.columns(), 80) << c.name;
-    EXPECT_EQ(platform.pace_.ticks() > key_tick, c.waits) << c.name;
-    EXPECT_FALSE(platform.graphics_.is_open()) << c.name;
-    EXPECT_EQ(platform.console_.give_backs(), 1) << c.name;
-    EXPECT_EQ(platform.files_.open_count(), 0) << c.name;
+    EXPECT_EQ(platform.console.columns(), 80) << c.name;
+    EXPECT_EQ(platform.pace.ticks() > key_tick, c.waits) << c.name;
+    EXPECT_FALSE(platform.graphics.is_open()) << c.name;
+    EXPECT_EQ(platform.console.give_backs(), 1) << c.name;
+    EXPECT_EQ(platform.files.open_count(), 0) << c.name;
   }
 }
 
@@ -97,28 +99,28 @@ TEST(ErrorReport, ARefusedCloseAtTheEndStillPromptsAndGivesEverythingBack) {
   // A bad colour fails while the palette list is open; the report's end then
   // closes it, the close is refused, and the fatal report ends the program.
   ShowTestPlatform platform;
-  platform.files_.add_file("brelvank.qpl", "1,64\r\n");
-  platform.files_.fail_close("brelvank.qpl", platform::FileFailure::medium_error);
+  platform.files.add_file("brelvank.qpl", "1,64\r\n");
+  platform.files.fail_close("brelvank.qpl", platform::FileFailure::medium_error);
   platform.add_empty_picture();
   platform.set_calibration_readings(0, 11);
-  platform.pace_.at_tick(50000, [&] { platform.press(key_x); });   // the report's key
-  platform.pace_.at_tick(100000, [&] { platform.press(key_x); });  // the prompt's key
+  platform.pace.at_tick(50000, [&] { platform.press(key_x); });   // the report's key
+  platform.pace.at_tick(100000, [&] { platform.press(key_x); });  // the prompt's key
   Program program(platform.parts);
   ASSERT_EQ(program.run(), 0);
-  EXPECT_EQ(platform.console_.row(1).substr(0, 9), "Error: 5 ");
-  const std::string& console = platform.console_.console();
+  EXPECT_EQ(platform.console.row(1).substr(0, 9), "Error: 5 ");
+  const std::string& console = platform.console.console();
   EXPECT_EQ(console.rfind("\r\nDevice I/O error in line No line number in module BRELVANK at address ", 0),
             0u)
       << console;
   const std::string prompt = "\r\nHit any key to return to system\r\n";
   ASSERT_GE(console.size(), prompt.size());
   EXPECT_EQ(console.substr(console.size() - prompt.size()), prompt);
-  EXPECT_GE(platform.pace_.ticks(), 100000u);  // it waited for the second key
+  EXPECT_GE(platform.pace.ticks(), 100000u);  // it waited for the second key
   // The steps after the failing one ran: the start-up screen is back, the
   // hook is gone, the process given back, each once.
-  EXPECT_EQ(platform.console_.give_backs(), 1);
-  EXPECT_FALSE(platform.keyboard_.hook_installed());
-  EXPECT_EQ(platform.process_.give_backs(), 1);
+  EXPECT_EQ(platform.console.give_backs(), 1);
+  EXPECT_FALSE(platform.keyboard.hook_installed());
+  EXPECT_EQ(platform.process.give_backs(), 1);
 }
 
 }  // namespace

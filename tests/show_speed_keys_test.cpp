@@ -47,8 +47,8 @@ class SpeedKeys : public ::testing::Test {
   // Presses key every interval ticks, count times, from tick first.
   void press_repeatedly(std::uint8_t key, int count, std::uint64_t first, std::uint64_t interval) {
     for (int i = 0; i < count; ++i) {
-      platform.pace_.at_tick(first + static_cast<std::uint64_t>(i) * interval,
-                             [this, key] { platform.press(key); });
+      platform.pace.at_tick(first + static_cast<std::uint64_t>(i) * interval,
+                            [this, key] { platform.press(key); });
     }
   }
 
@@ -57,7 +57,7 @@ class SpeedKeys : public ::testing::Test {
 };
 
 TEST_F(SpeedKeys, F1DuringThePaletteListReadingChangesTheSpeedBeforeTheShow) {
-  platform.files_.add_file("brelvank.qpl", palette_list(3));
+  platform.files.add_file("brelvank.qpl", palette_list(3));
   bool pressed = false;
   platform.on_write = [&](const PaletteWrite& write) {
     if (!pressed && write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0}) {
@@ -74,55 +74,55 @@ TEST_F(SpeedKeys, F1DuringThePaletteListReadingChangesTheSpeedBeforeTheShow) {
 }
 
 TEST_F(SpeedKeys, F2DownToTheSmallestSingleAndF1BackUpThenF3Exact) {
-  platform.files_.add_file("brelvank.qpl", "");
+  platform.files.add_file("brelvank.qpl", "");
   // Presses come 50 ticks apart, each long after the handler of the last.
   press_repeatedly(key_f2, 400, 2000, 50);
   press_repeatedly(key_f1, 2, 2000 + 400 * 50, 50);
   Single after_f1 = -1;
-  platform.pace_.at_tick(2000 + 402 * 50, [&] { after_f1 = program.show_state().speed_factor; });
+  platform.pace.at_tick(2000 + 402 * 50, [&] { after_f1 = program.show_state().speed_factor; });
   press_repeatedly(key_f1, 5, 2000 + 403 * 50, 50);
   press_repeatedly(key_f3, 1, 2000 + 409 * 50, 50);
   Single after_f3 = -1;
-  platform.pace_.at_tick(2000 + 411 * 50, [&] {
+  platform.pace.at_tick(2000 + 411 * 50, [&] {
     after_f3 = program.show_state().speed_factor;
     platform.press(key_a);
   });
   ASSERT_EQ(program.run(), 0);
   EXPECT_EQ(after_f1, 3 * smallest);
   EXPECT_EQ(after_f3, calibrated());
-  EXPECT_EQ(platform.console_.console(), "");  // no error on the way
+  EXPECT_EQ(platform.console.console(), "");  // no error on the way
 }
 
 TEST_F(SpeedKeys, OverflowInAHandlerReachesTheErrorReportAndTheHandlerNeverReturns) {
   // Enough pairs that the list is still being read when the speed overflows.
-  platform.files_.add_file("brelvank.qpl", palette_list(3000));
+  platform.files.add_file("brelvank.qpl", palette_list(3000));
   press_repeatedly(key_f1, 260, 2000, 20);
   // Presses of F1 while the report waits run nothing; x ends the wait.
   press_repeatedly(key_f1, 5, 2000 + 261 * 20, 20);
-  platform.pace_.at_tick(2000 + 280 * 20, [&] { platform.press(key_x); });
+  platform.pace.at_tick(2000 + 280 * 20, [&] { platform.press(key_x); });
   ASSERT_EQ(program.run(), 0);
   EXPECT_EQ(program.errors().current_error_code(), 0);
-  EXPECT_EQ(platform.console_.row(1).substr(0, 10), "Error: 6  ");
-  EXPECT_GT(platform.pace_.ticks(), 2000u + 280 * 20);  // it waited for x
+  EXPECT_EQ(platform.console.row(1).substr(0, 10), "Error: 6  ");
+  EXPECT_GT(platform.pace.ticks(), 2000u + 280 * 20);  // it waited for x
   EXPECT_EQ(program.show_state().palette_flag, 1);
 }
 
 TEST_F(SpeedKeys, ManyF1PressesMakeTheFadeRoundingOverflow) {
-  platform.files_.add_file("brelvank.qpl", palette_list(200));
+  platform.files.add_file("brelvank.qpl", palette_list(200));
   // 25 presses give 3 x 1.5^25, about 75000: twice that is beyond 16 bits.
   press_repeatedly(key_f1, 25, 1200, 20);
-  platform.pace_.at_tick(1200 + 26 * 20, [&] { platform.press(key_a); });
-  platform.pace_.at_tick(200000, [&] { platform.press(key_x); });
+  platform.pace.at_tick(1200 + 26 * 20, [&] { platform.press(key_a); });
+  platform.pace.at_tick(200000, [&] { platform.press(key_x); });
   ASSERT_EQ(program.run(), 0);
-  EXPECT_EQ(platform.console_.row(1).substr(0, 9), "Error: 6 ");
+  EXPECT_EQ(platform.console.row(1).substr(0, 9), "Error: 6 ");
   EXPECT_EQ(program.show_state().palette_flag, 0);
   for (const PaletteWrite& write : writes_after_mode_set())
     EXPECT_FALSE(write.index >= 2 && write.index <= 8);
 }
 
 TEST_F(SpeedKeys, AKeyTypedDuringStartUpEndsTheShowBeforeAnyEntryIsLit) {
-  platform.files_.add_file("brelvank.qpl", "1,63\r\n");
-  platform.pace_.at_tick(5, [&] { platform.press(key_a); });
+  platform.files.add_file("brelvank.qpl", "1,63\r\n");
+  platform.pace.at_tick(5, [&] { platform.press(key_a); });
   // F2 during the calibration is not trapped: it waits in the buffer too.
   ASSERT_EQ(program.run(), 0);
   for (const PaletteWrite& write : writes_after_mode_set())
@@ -135,9 +135,9 @@ TEST_F(SpeedKeys, AKeyTypedDuringStartUpEndsTheShowBeforeAnyEntryIsLit) {
 }
 
 TEST_F(SpeedKeys, CalibrationAcrossMidnightGivesANegativeSpeedAndAKeyStillEndsTheShow) {
-  platform.files_.add_file("brelvank.qpl", "");
+  platform.files.add_file("brelvank.qpl", "");
   platform.set_calibration_readings(8639990, 10);
-  platform.pace_.at_tick(20000, [&] { platform.press(key_a); });
+  platform.pace.at_tick(20000, [&] { platform.press(key_a); });
   ASSERT_EQ(program.run(), 0);
   EXPECT_LT(program.show_state().speed_factor, 0);
   EXPECT_NEAR(program.show_state().speed_factor, -3.8e-6, 1e-7);
@@ -147,13 +147,13 @@ TEST_F(SpeedKeys, CalibrationAcrossMidnightGivesANegativeSpeedAndAKeyStillEndsTh
 }
 
 TEST_F(SpeedKeys, ACalibrationThatMeasuresNoTimeEndsInError11) {
-  platform.files_.add_file("brelvank.qpl", "");
+  platform.files.add_file("brelvank.qpl", "");
   platform.set_calibration_readings(500, 500);
-  platform.pace_.at_tick(5000, [&] { platform.press(key_f2); });  // not armed: the report's key
+  platform.pace.at_tick(5000, [&] { platform.press(key_f2); });  // not armed: the report's key
   ASSERT_EQ(program.run(), 0);
-  EXPECT_EQ(platform.console_.row(1).substr(0, 10), "Error: 11 ");
+  EXPECT_EQ(platform.console.row(1).substr(0, 10), "Error: 11 ");
   EXPECT_EQ(program.show_state().speed_factor, 0);
-  EXPECT_FALSE(platform.graphics_.is_open());
+  EXPECT_FALSE(platform.graphics.is_open());
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "platform/pc_scan_codes.h"
 
 namespace brelvank::testing {
 
 // Make codes of the keys the tests press.
-inline constexpr std::uint8_t key_a = 0x1E;
-inline constexpr std::uint8_t key_x = 0x2D;
-inline constexpr std::uint8_t key_f1 = 0x3B;
-inline constexpr std::uint8_t key_f2 = 0x3C;
-inline constexpr std::uint8_t key_f3 = 0x3D;
+inline constexpr std::uint8_t key_a = platform::scan::a;
+inline constexpr std::uint8_t key_x = platform::scan::x;
+inline constexpr std::uint8_t key_f1 = platform::scan::f1;
+inline constexpr std::uint8_t key_f2 = platform::scan::f2;
+inline constexpr std::uint8_t key_f3 = platform::scan::f3;
 
 struct PaletteWrite {
   std::uint64_t tick;
@@ -27,25 +28,23 @@ struct PaletteWrite {
 class ShowTestPlatform final : public platform::MemoryPlatform {
  public:
   ShowTestPlatform() {
-    graphics_.observe_palette_writes([this](std::uint8_t index, platform::PaletteRegister colour) {
-      writes.push_back({pace_.ticks(), index, colour});
+    graphics.observe_palette_writes([this](std::uint8_t index, platform::PaletteRegister colour) {
+      writes.push_back({pace.ticks(), index, colour});
       if (on_write) on_write(writes.back());
     });
   }
 
   // A key pressed and released, as the keyboard sends it.
   void press(std::uint8_t make_code) {
-    keyboard_.deliver(make_code);
-    keyboard_.deliver(static_cast<std::uint8_t>(make_code | 0x80));
+    keyboard.deliver(make_code);
+    keyboard.deliver(platform::scan::break_of(make_code));
   }
   // The clock reads first, then second, then second again.
   void set_calibration_readings(std::uint32_t first, std::uint32_t second) {
-    time_of_day_.set_source([this, first, second] { return readings_++ == 0 ? first : second; });
+    time_of_day.set_source([this, first, second] { return readings_++ == 0 ? first : second; });
   }
   // A picture file with a header and no data.
-  void add_empty_picture() {
-    files_.add_file("brelvank.bin", std::string("\xFD\x00\xA0\x00\x00\x00\x00", 7));
-  }
+  void add_empty_picture() { files.add_file("brelvank.bin", std::string("\xFD\x00\xA0\x00\x00\x00\x00", 7)); }
 
   std::vector<PaletteWrite> writes;
   std::function<void(const PaletteWrite&)> on_write;

@@ -6,6 +6,7 @@
 
 #include "services/random_generator.h"
 #include "show/program.h"
+#include "show/show_ticks.h"
 #include "show_test_platform.h"
 
 namespace brelvank {
@@ -17,15 +18,13 @@ using testing::ShowTestPlatform;
 using testing::key_a;
 using testing::key_f1;
 
-constexpr std::uint8_t flash_order[] = {2, 3, 4, 5, 6, 7, 8, 255, 254};
+using show_ticks::flash_order;
 constexpr int brightness[] = {10, 18, 26, 34, 42, 34, 26, 18, 10};
 
-// Ticks of the pace that the show's statements spend around its waits: each
-// pass of a pause or hold is two poll points and one keyboard status request.
-constexpr std::uint64_t ticks_per_wait_pass = 3;
-constexpr std::uint64_t ticks_around_hold = 2;      // before the hold length, before the black
-constexpr std::uint64_t ticks_between_entries = 2;  // before the next, before the lit
-constexpr std::uint64_t ticks_between_cycles = 7;   // the poll points from the last black to the lit
+constexpr std::uint64_t ticks_per_wait_pass = show_ticks::per_wait_pass;
+constexpr std::uint64_t ticks_around_hold = show_ticks::around_hold;
+constexpr std::uint64_t ticks_between_entries = show_ticks::between_entries;
+constexpr std::uint64_t ticks_between_cycles = show_ticks::between_cycles;
 // From the last palette-list write to the show: the rest of the list loop,
 // the picture, the two tables (9 x 2 and 9 x 5 poll points and one more) and
 // the first cycle's poll points before its first lit entry.
@@ -53,7 +52,7 @@ platform::PaletteRegister row_colour(int row, int level) {
 class ShowTrace : public ::testing::Test {
  protected:
   ShowTrace() {
-    platform.files_.add_file("brelvank.qpl", "1,63\r\n");
+    platform.files.add_file("brelvank.qpl", "1,63\r\n");
     platform.add_empty_picture();
     platform.set_calibration_readings(0, 11);  // 0.11 s
   }
@@ -148,8 +147,8 @@ TEST_F(ShowTrace, TheCalibrationTimesItsLoopOf1001Passes) {
   // One poll point after the first reading, one in each of the 1001 passes,
   // one before the second reading.
   std::vector<std::uint64_t> reading_ticks;
-  platform.time_of_day_.set_source([&] {
-    reading_ticks.push_back(platform.pace_.ticks());
+  platform.time_of_day.set_source([&] {
+    reading_ticks.push_back(platform.pace.ticks());
     return reading_ticks.size() == 1 ? 0u : 11u;
   });
   platform.on_write = [&](const PaletteWrite& write) {
@@ -210,7 +209,7 @@ TEST_F(ShowTrace, ASpeedKeyDuringAWaitKeepsThatWaitsBoundAndChangesTheNext) {
 
   for (const bool in_pause : {true, false}) {
     ShowTestPlatform fresh;
-    fresh.files_.add_file("brelvank.qpl", "1,63\r\n");
+    fresh.files.add_file("brelvank.qpl", "1,63\r\n");
     fresh.add_empty_picture();
     fresh.set_calibration_readings(0, 11);
     Program run{fresh.parts};
@@ -221,13 +220,13 @@ TEST_F(ShowTrace, ASpeedKeyDuringAWaitKeepsThatWaitsBoundAndChangesTheNext) {
         if (write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0}) {
           list_write = fresh.writes.size();
           // Well inside the first pause.
-          if (in_pause) fresh.pace_.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });
+          if (in_pause) fresh.pace.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });
         }
         return;
       }
       ++flash_writes;
       // Well inside the first hold.
-      if (!in_pause && flash_writes == 1) fresh.pace_.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });
+      if (!in_pause && flash_writes == 1) fresh.pace.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });
       if (flash_writes == 19) fresh.press(key_a);
     };
     ASSERT_EQ(run.run(), 0);

@@ -170,12 +170,12 @@ BothSources send_both(const std::vector<Step>& steps) {
   MemoryPace window_pace;
   Keyboard window_keyboard(window_pace);
   RecordingHook window_hook(window_keyboard);
+  HeldKeys window_held;
   for (const Step& step : steps) {
     page_keys.deliver(step.code, step.pressed, false);
-    deliver_sdl_key(window_keyboard, scancode_of(step.code), step.pressed, false);
+    deliver_sdl_key(window_held, window_keyboard, scancode_of(step.code), step.pressed, false);
   }
-  // The window's held keys are the process's own; leave none behind.
-  release_held_keys(window_keyboard);
+  release_held_keys(window_held, window_keyboard);
   page_keys.release_held_keys();
   return {page_hook.codes, window_hook.codes};
 }

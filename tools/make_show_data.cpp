@@ -120,13 +120,14 @@ std::vector<PaletteLine> palette_list() {
 class Picture {
  public:
   Picture() : pixels_(width * height, entry::sky) {}
-  std::uint8_t at(int x, int y) const { return pixels_[y * width + x]; }
+  std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
   void set(int x, int y, std::uint8_t e) {
-    if (x >= 0 && x < width && y >= 0 && y < height) pixels_[y * width + x] = e;
+    if (x >= 0 && x < width && y >= 0 && y < height) pixels_[index(x, y)] = e;
   }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
  private:
+  static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * width + x); }
   std::vector<std::uint8_t> pixels_;
 };
 
@@ -190,7 +191,7 @@ void draw_bulbs(Picture& picture) {
       if (nearest_sq < rim_radius_sq || nearest_sq > square(glow_radius)) continue;
       // Density 11 of 16 just outside the rim, down to 1 at the edge.
       const int density = 11 - ((nearest_sq - rim_radius_sq) * 10) / (square(glow_radius) - rim_radius_sq);
-      if (dither(x, y, density)) picture.set(x, y, flash_entries[nearest]);
+      if (dither(x, y, density)) picture.set(x, y, flash_entries[static_cast<std::size_t>(nearest)]);
     }
   }
   for (int i = 0; i < 9; ++i) {
@@ -199,7 +200,7 @@ void draw_bulbs(Picture& picture) {
       for (int x = c.x - 14; x <= c.x + 14; ++x) {
         const int d = square(x - c.x) + square(y - c.y);
         if (d <= disc_radius_sq) {
-          picture.set(x, y, flash_entries[i]);
+          picture.set(x, y, flash_entries[static_cast<std::size_t>(i)]);
         } else if (d < rim_radius_sq + 13) {
           picture.set(x, y, entry::rim);
         }
@@ -402,7 +403,8 @@ void draw_title(Picture& picture) {
     const int letter = (x - left) / advance;
     const int column = (x - left) % advance / scale;
     if (letter >= static_cast<int>(text.size()) || column >= glyph_columns) return false;
-    return glyph(text[letter])[(y - top) / scale][column] == '#';
+    return glyph(text[static_cast<std::size_t>(letter)])[static_cast<std::size_t>((y - top) / scale)]
+                                                        [static_cast<std::size_t>(column)] == '#';
   };
   for (int pass = 0; pass < 2; ++pass) {
     for (int y = top - 1; y < top + text_height + 3; ++y) {
@@ -462,7 +464,7 @@ void draw_water(Picture& picture) {
     const int nearness = y - water_top;  // 1..40
     const int streaks = 4 + nearness / 3;
     for (int k = 0; k < streaks; ++k) {
-      const int length = 2 + next(3 + nearness / 4);
+      const int length = 2 + next(static_cast<std::uint32_t>(3 + nearness / 4));
       const int x0 = next(width);
       const std::uint8_t e = next(3) == 0 ? entry::ripple_light : entry::ripple_dark;
       for (int x = x0; x < x0 + length; ++x) picture.set(x, y, e);
@@ -473,7 +475,7 @@ void draw_water(Picture& picture) {
     if (next(4) == 0) continue;
     const int half = 1 + (y - water_top) / 12;
     const int x0 = 22 - half + next(3) - 1;
-    const int length = 1 + next(2 * half + 1);
+    const int length = 1 + next(static_cast<std::uint32_t>(2 * half + 1));
     for (int x = x0; x < x0 + length; ++x) picture.set(x, y, entry::moon_water);
   }
   // The bulbs mirrored in the water, in the same order, broken into streaks.
@@ -490,7 +492,7 @@ void draw_water(Picture& picture) {
         const int r = (square(x - cx) * 256) / (rx * rx) + (square(y - cy) * 256) / (ry * ry);
         if (r > 256) continue;
         const int density = 13 - (r * 12) / 256;
-        if (dither(x, y, density)) picture.set(x, y, flash_entries[i]);
+        if (dither(x, y, density)) picture.set(x, y, flash_entries[static_cast<std::size_t>(i)]);
       }
     }
   }

@@ -37,7 +37,6 @@ class LinuxPlatform final {
     }
     void give_back() override { process_.give_back(); }
     bool input_is_console() const override { return process_.input_is_console(); }
-    bool output_is_console() const override { return process_.output_is_console(); }
 
    private:
     LinuxProcess& process_;

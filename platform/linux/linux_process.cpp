@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/linux/terminal_repair.h"
+
 namespace brelvank::platform {
 
 namespace {
@@ -18,14 +20,9 @@ termios saved_terminal_modes{};
 termios raw_terminal_modes{};
 volatile sig_atomic_t terminal_modes_saved = 0;
 std::atomic<bool> raw_in_force{false};
-std::atomic<bool> terminal_touched{false};
 std::atomic<int> pending_termination{0};
 std::atomic<bool> pending_stop{false};
 std::atomic<bool> pending_continue{false};
-
-constexpr char terminal_repair[] = "\x1b[0m\x1b[?7h\x1b[?25h";
-// What the console had set, put back after a stop.
-constexpr char terminal_retake[] = "\x1b[?7l\x1b[?25l";
 
 // The fixed signals whose default ends the process without a core dump; the
 // real-time signals are added at start. SIGQUIT dumps core by default, but
@@ -40,16 +37,6 @@ constexpr std::array crash_signals{SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
 
 struct sigaction saved_actions[NSIG];
 bool action_saved[NSIG] = {};
-
-void write_all(const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
 
 bool in_foreground() {
   const pid_t group = tcgetpgrp(STDIN_FILENO);
@@ -119,21 +106,14 @@ bool is_termination_signal(int signal_number) {
   return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
 }
 
-void note_terminal_touched() { terminal_touched.store(true); }
-void note_terminal_given_back() { terminal_touched.store(false); }
-
 void repair_terminal() {
   if (raw_in_force.load()) tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal_modes);
-  if (terminal_touched.load()) {
-    write_all(terminal_repair, sizeof terminal_repair - 1);
-    write_all("\r\n", 2);
-  }
+  repair_terminal_output();
 }
 
 void LinuxProcess::start(ProgramControl& control) {
   control_ = &control;
   input_is_console_ = isatty(STDIN_FILENO) == 1;
-  output_is_console_ = isatty(STDOUT_FILENO) == 1;
 
   if (input_is_console_ && tcgetattr(STDIN_FILENO, &saved_terminal_modes) == 0) {
     // Raw input: no echo, no line editing, Ctrl+C and Ctrl+\ are keys, reads
@@ -181,7 +161,7 @@ void LinuxProcess::give_back() {
 
 void LinuxProcess::stop_for_job_control() {
   leave_terminal();
-  if (terminal_touched.load()) write_all(terminal_repair, sizeof terminal_repair - 1);
+  release_terminal_output();
   // Stop as the signal would have stopped us, then take the terminal again
   // once continued, when it is ours.
   struct sigaction ours {};
@@ -194,8 +174,7 @@ void LinuxProcess::stop_for_job_control() {
   // The console's screen settings again, unless continued in the background,
   // where they would be the foreground job's.
   const pid_t group = tcgetpgrp(STDOUT_FILENO);
-  if (terminal_touched.load() && group >= 0 && group == getpgrp())
-    write_all(terminal_retake, sizeof terminal_retake - 1);
+  if (group >= 0 && group == getpgrp()) retake_terminal_output();
 }
 
 void LinuxProcess::check_signals() {

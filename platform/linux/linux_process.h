@@ -17,12 +17,6 @@ namespace brelvank::platform {
 // standard stream.
 void open_closed_standard_descriptors();
 
-// The terminal console calls these once it has written control sequences to
-// a terminal (hidden cursor, wrap off) and once it has given the terminal
-// back, so that a crash or a stop knows what to undo.
-void note_terminal_touched();
-void note_terminal_given_back();
-
 // Puts back the terminal's modes and shows its cursor, with async-signal-safe
 // calls only: for ends that cannot run the end sequence (a crash, a lost
 // display).
@@ -37,7 +31,6 @@ class LinuxProcess final : public ProcessState {
   void start(ProgramControl& control) override;
   void give_back() override;
   bool input_is_console() const override { return input_is_console_; }
-  bool output_is_console() const override { return output_is_console_; }
 
   // Whether the terminal of standard input is in raw mode for the program
   // now: only then are its keys read. A program started in the background
@@ -60,7 +53,6 @@ class LinuxProcess final : public ProcessState {
 
   ProgramControl* control_ = nullptr;
   bool input_is_console_ = false;
-  bool output_is_console_ = false;
   bool started_ = false;
   int late_termination_ = 0;
 };

@@ -130,7 +130,7 @@ void SdlWindow::close() {
   fullscreen_ = false;
   SDL_EnableScreenSaver();
   // No key can be let go in a window that is gone.
-  release_held_keys(keyboard_);
+  release_held_keys(held_keys_, keyboard_);
 }
 
 void SdlWindow::destroy_window() {
@@ -210,13 +210,13 @@ void SdlWindow::pump_events() {
         }
         // Alt+Enter goes on to the keyboard too: its key word is one the
         // program's reads pass over.
-        deliver_sdl_key(keyboard_, event.key.keysym.scancode, pressed, repeat);
+        deliver_sdl_key(held_keys_, keyboard_, event.key.keysym.scancode, pressed, repeat);
         break;
       }
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            release_held_keys(keyboard_);
+            release_held_keys(held_keys_, keyboard_);
             break;
           case SDL_WINDOWEVENT_CLOSE:
             close_requested = true;

@@ -11,6 +11,7 @@
 
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
+#include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/picture_row_marks.h"
 #include "platform/process_state.h"
@@ -86,6 +87,7 @@ class SdlWindow final : public GraphicsSurface {
   void destroy_window();
 
   Keyboard& keyboard_;
+  HeldKeys held_keys_;
   ProgramControl* control_ = nullptr;
   std::array<std::uint8_t, display_memory_size> memory_{};
   std::array<PaletteRegister, palette_entries> palette_{};

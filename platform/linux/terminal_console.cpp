@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/linux/linux_process.h"
+#include "platform/linux/terminal_repair.h"
 
 namespace brelvank::platform {
 

@@ -17,17 +17,17 @@ class MemoryPlatform {
   MemoryPlatform(const MemoryPlatform&) = delete;
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
 
-  MemoryGraphicsSurface graphics_;
-  MemoryTextConsole console_;
-  MemoryPace pace_;
-  Keyboard keyboard_{pace_};
-  MemoryStandardInput standard_input_;
-  MemoryTimeOfDay time_of_day_;
-  MemoryFileSystem files_;
-  MemoryProcess process_;
+  MemoryGraphicsSurface graphics;
+  MemoryTextConsole console;
+  MemoryPace pace;
+  Keyboard keyboard{pace};
+  MemoryStandardInput standard_input;
+  MemoryTimeOfDay time_of_day;
+  MemoryFileSystem files;
+  MemoryProcess process;
 
   // The parts as the program takes them.
-  Platform parts{graphics_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
+  Platform parts{graphics, console, keyboard, standard_input, time_of_day, pace, files, process};
 };
 
 }  // namespace brelvank::platform

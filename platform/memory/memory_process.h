@@ -13,10 +13,8 @@ class MemoryProcess final : public ProcessState {
   }
   void give_back() override { ++give_backs_; }
   bool input_is_console() const override { return input_is_console_; }
-  bool output_is_console() const override { return output_is_console_; }
 
   void set_input_is_console(bool is_console) { input_is_console_ = is_console; }
-  void set_output_is_console(bool is_console) { output_is_console_ = is_console; }
   ProgramControl* control() const { return control_; }
   int starts() const { return starts_; }
   int give_backs() const { return give_backs_; }
@@ -24,7 +22,6 @@ class MemoryProcess final : public ProcessState {
  private:
   ProgramControl* control_ = nullptr;
   bool input_is_console_ = true;
-  bool output_is_console_ = true;
   int starts_ = 0;
   int give_backs_ = 0;
 };

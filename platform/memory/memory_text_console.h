@@ -23,8 +23,9 @@ class MemoryTextConsole final : public TextConsole {
         static_cast<char>(character);
   }
   void scroll_up(int top, int bottom, std::uint8_t) override {
-    for (int row = top; row < bottom; ++row) grid_.at(row - 1) = grid_.at(row);
-    grid_.at(bottom - 1).assign(static_cast<std::size_t>(columns_), ' ');
+    const auto line = [](int row) { return static_cast<std::size_t>(row - 1); };
+    for (int row = top; row < bottom; ++row) grid_.at(line(row)) = grid_.at(line(row + 1));
+    grid_.at(line(bottom)).assign(static_cast<std::size_t>(columns_), ' ');
   }
   void write_output(std::uint8_t byte) override { output_.push_back(static_cast<char>(byte)); }
   void write_printer(std::uint8_t byte) override { printer_.push_back(static_cast<char>(byte)); }

@@ -1,14 +1,8 @@
 #include "platform/record/record_platform.h"
 
+#include "platform/pc_scan_codes.h"
+
 namespace brelvank::platform {
-
-namespace {
-
-// Enter, pressed and let go.
-constexpr std::uint8_t enter_make = 0x1C;
-constexpr std::uint8_t enter_break = 0x9C;
-
-}  // namespace
 
 RecordPlatform::RecordPlatform(const std::vector<ScriptedKey>& keys) {
   for (const ScriptedKey& key : keys) {
@@ -43,8 +37,8 @@ void RecordPlatform::answer_report() {
   // recording, so each new piece of text is answered with Enter.
   if (console_.text().size() == answered_length_) return;
   answered_length_ = console_.text().size();
-  keyboard_.deliver(enter_make);
-  keyboard_.deliver(enter_break);
+  keyboard_.deliver(scan::enter);
+  keyboard_.deliver(scan::break_of(scan::enter));
 }
 
 }  // namespace brelvank::platform

@@ -54,7 +54,6 @@ class RecordPlatform final {
     void start(ProgramControl& control) override { control_ = &control; }
     void give_back() override {}
     bool input_is_console() const override { return false; }
-    bool output_is_console() const override { return false; }
     ProgramControl* control() const { return control_; }
 
    private:

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
+#include "platform/pc_key_sends.h"
 
 namespace brelvank::platform {
 
@@ -26,9 +27,6 @@ class WebKeySource {
   static constexpr std::size_t key_count = 128;
 
  private:
-  enum class PrintScreenForm { plain, with_ctrl_or_shift, sys_req };
-  void send_print_screen(PrintScreenForm form, bool make);
-
   Keyboard& keyboard_;
   std::bitset<key_count> held_;
   PrintScreenForm print_screen_ = PrintScreenForm::plain;

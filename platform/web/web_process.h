@@ -12,7 +12,6 @@ class WebProcess final : public ProcessState {
   void start(ProgramControl& control) override { control_ = &control; }
   void give_back() override {}
   bool input_is_console() const override { return true; }
-  bool output_is_console() const override { return true; }
 
   // The program's control, once it has started; nullptr before.
   ProgramControl* control() const { return control_; }

@@ -103,6 +103,7 @@ int run_window(Keyboard& keyboard, PrintingHook& hook) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
+  HeldKeys held;
   bool stop = false;
   while (!stop && !terminated.load()) {
     SDL_Event event;
@@ -110,7 +111,7 @@ int run_window(Keyboard& keyboard, PrintingHook& hook) {
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        deliver_sdl_key(keyboard, event.key.keysym.scancode, event.type == SDL_KEYDOWN,
+        deliver_sdl_key(held, keyboard, event.key.keysym.scancode, event.type == SDL_KEYDOWN,
                         event.key.repeat != 0);
         break;
       case SDL_WINDOWEVENT:
@@ -118,7 +119,7 @@ int run_window(Keyboard& keyboard, PrintingHook& hook) {
           std::printf("focus\n");
           std::fflush(stdout);
         }
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys(keyboard);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys(held, keyboard);
         break;
       case SDL_QUIT:
         stop = true;

@@ -7,43 +7,30 @@ source "$(dirname "$0")/lib/common.bash"
 DRIVER="$(dirname "$BRELVANK")/tests/key_driver"
 [[ -x "$DRIVER" ]] || fail "no key driver at $DRIVER"
 
-OUT="$WORK/keys.out"
+KEYS_OUT="$WORK/keys.out"
+OUT="$KEYS_OUT"
 tmux_start "stty -a > '$WORK/modes.before'; sh -c 'echo \$\$ > $WORK/driver.pid; exec $DRIVER' | tee '$OUT'; stty -a > '$WORK/modes.after'"
 wait_for_screen "ready" 10 || fail "the driver did not start"
 
-# Sends tmux keys and waits for the codes they give.
-expect_keys() {
-  local codes="$1" mark got
-  shift
-  mark=$(wc -l <"$OUT")
-  tmux_keys "$@"
-  for _ in $(seq 1 60); do
-    got="$(tail -n +"$((mark + 1))" "$OUT" | sed -n 's/^codes://p' | tr -d '\r\n')"
-    [[ ${#got} -ge ${#codes} ]] && break
-    sleep 0.05
-  done
-  sleep 0.05
-  got="$(tail -n +"$((mark + 1))" "$OUT" | sed -n 's/^codes://p' | tr -d '\r\n')"
-  [[ "$got" == "$codes" ]] || fail "$*: codes '$got', expected '$codes'"
-}
+send_keys() { tmux_keys "$1"; }
 
-expect_keys " 2A 1E 9E AA" A
-expect_keys " 1C 9C" Enter
-expect_keys " 1D 2E AE 9D" C-c
-expect_keys " 38 2D AD B8" M-x
-expect_keys " 3B BB" F1
-expect_keys " 3F BF" F5
-expect_keys " 58 D8" F12
-expect_keys " 2A 3D BD AA" S-F3
-expect_keys " E0 48 E0 C8" Up
-expect_keys " 1D E0 48 E0 C8 9D" C-Up
-expect_keys " E0 47 E0 C7" Home
-expect_keys " E0 4F E0 CF" End
-expect_keys " E0 49 E0 C9" PPage
-expect_keys " E0 52 E0 D2" IC
-expect_keys " E0 53 E0 D3" DC
-expect_keys " 2A 0F 8F AA" BTab
-expect_keys " 01 81" Escape
+expect_keys A " 2A 1E 9E AA"
+expect_keys Enter " 1C 9C"
+expect_keys C-c " 1D 2E AE 9D"
+expect_keys M-x " 38 2D AD B8"
+expect_keys F1 " 3B BB"
+expect_keys F5 " 3F BF"
+expect_keys F12 " 58 D8"
+expect_keys S-F3 " 2A 3D BD AA"
+expect_keys Up " E0 48 E0 C8"
+expect_keys C-Up " 1D E0 48 E0 C8 9D"
+expect_keys Home " E0 47 E0 C7"
+expect_keys End " E0 4F E0 CF"
+expect_keys PPage " E0 49 E0 C9"
+expect_keys IC " E0 52 E0 D2"
+expect_keys DC " E0 53 E0 D3"
+expect_keys BTab " 2A 0F 8F AA"
+expect_keys Escape " 01 81"
 
 kill -TERM "$(cat "$WORK/driver.pid")"
 wait_for_screen "bye" 5 || fail "SIGTERM did not end the driver"

@@ -6,36 +6,13 @@ source "$(dirname "$0")/lib/common.bash"
 DRIVER="$(dirname "$BRELVANK")/tests/key_driver"
 [[ -x "$DRIVER" ]] || fail "no key driver at $DRIVER"
 
-# A server of our own on :92, or any free one if :92 is taken.
-if [[ ! -e /tmp/.X92-lock && ! -e /tmp/.X11-unix/X92 ]]; then
-  Xvfb :92 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 1 50); do
-    DISPLAY=:92 xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-fi
-if [[ -n "$XVFB_PID" ]] && DISPLAY=:92 xdpyinfo >/dev/null 2>&1; then
-  export DISPLAY=:92
-else
-  [[ -z "$XVFB_PID" ]] || kill "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
-  start_xvfb
-fi
+start_xvfb
 
-DRIVER_PID=""
-stop_driver() {
-  if [[ -n "$DRIVER_PID" ]]; then
-    kill "$DRIVER_PID" 2>/dev/null || true
-    wait "$DRIVER_PID" 2>/dev/null || true
-    DRIVER_PID=""
-  fi
-}
-trap 'stop_driver; cleanup' EXIT
-
-OUT="$WORK/keys.out"
+KEYS_OUT="$WORK/keys.out"
+OUT="$KEYS_OUT"
 "$DRIVER" --window >"$OUT" 2>"$WORK/keys.err" &
 DRIVER_PID=$!
+STARTED_PIDS+=("$DRIVER_PID")
 
 for _ in $(seq 1 100); do
   grep -q '^ready$' "$OUT" 2>/dev/null && break
@@ -56,33 +33,7 @@ for _ in $(seq 1 100); do
 done
 grep -q '^focus$' "$OUT" || fail "the window never had the focus"
 
-# Types a key (with modifiers as MOD+KEY, held around it in order) and waits
-# for the codes (and key words) it gives.
-expect_keys() {
-  local keys="$1" codes="$2" words="${3-}" mark got_codes got_words
-  local -a modifiers=() command=()
-  IFS=+ read -ra modifiers <<<"$keys"
-  local key="${modifiers[-1]}"
-  unset 'modifiers[-1]'
-  local m
-  for m in "${modifiers[@]}"; do command+=(keydown "$m"); done
-  command+=(key "$key")
-  for ((i = ${#modifiers[@]} - 1; i >= 0; i--)); do command+=(keyup "${modifiers[i]}"); done
-  mark=$(wc -l <"$OUT")
-  xdotool "${command[@]}"
-  for _ in $(seq 1 60); do
-    got_codes="$(tail -n +"$((mark + 1))" "$OUT" | sed -n 's/^codes://p' | tr -d '\n')"
-    [[ ${#got_codes} -ge ${#codes} ]] && break
-    sleep 0.05
-  done
-  sleep 0.05
-  got_codes="$(tail -n +"$((mark + 1))" "$OUT" | sed -n 's/^codes://p' | tr -d '\n')"
-  got_words="$(tail -n +"$((mark + 1))" "$OUT" | sed -n 's/^words://p' | tr -d '\n')"
-  [[ "$got_codes" == "$codes" ]] || fail "$keys: codes '$got_codes', expected '$codes'"
-  if [[ -n "$words" ]]; then
-    [[ "$got_words" == "$words" ]] || fail "$keys: key words '$got_words', expected '$words'"
-  fi
-}
+send_keys() { xdotool_keys "$1"; }
 
 expect_keys a " 1E 9E" " 1E61"
 expect_keys Shift_L+a " 2A 1E 9E AA" " 1E41"
@@ -101,5 +52,5 @@ expect_keys Print " E0 2A E0 37 E0 B7 E0 AA"
 expect_keys Control_L+Print " 1D E0 37 E0 B7 9D" " 7200"
 expect_keys Escape " 01 81" " 011B"
 
-stop_driver
+stop_pid "$DRIVER_PID"
 echo PASS

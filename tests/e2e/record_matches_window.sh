@@ -72,10 +72,9 @@ done
 read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
 [[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
 expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"
-# The picture shows once the window is made and the first pause has begun
-# (it lasts 3.6 s from the program's start). Keys typed while the window was
-# still being made would reach the program together, and presses of one
-# trapped key that wait together count once.
+# The dark picture is drawn just before the first pause, which lasts 3.6 s;
+# F1 before the pause would lengthen the pause itself, and the start takes
+# real time now that the pace owes nothing for the time before its first tick.
 xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
 
 lit_seen=""

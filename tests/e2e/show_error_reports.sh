@@ -17,7 +17,7 @@ grep -q "^File: BRELVANK.QPL not found *$" <<<"$screen" || { echo "$screen" >&2;
 expect_status_zero
 expect_same_modes
 tmux -L "$TMUX_SOCKET" kill-server
-rm -f "$WORK/status" "$WORK/modes.before" "$WORK/modes.after"
+forget_program_run
 
 # With a picture file too short for its header.
 folder="$(make_show_folder bad-picture)"

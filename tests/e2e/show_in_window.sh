@@ -36,11 +36,11 @@ expect_same_modes
 
 # SIGTERM ends it through the same end sequence, with status 128 + 15.
 tmux -L "$TMUX_SOCKET" kill-server
-rm -f "$WORK/status" "$WORK/modes.before" "$WORK/modes.after"
+forget_program_run
 tmux_start "$(program_command "$folder" "DISPLAY=$DISPLAY")"
 wait_for_window >/dev/null || fail "no window appeared the second time"
 sleep 0.5
-pkill -TERM -f "^$BRELVANK\$" || fail "the program was not found"
+signal_program TERM
 wait_for_file "$WORK/status" 5 || fail "SIGTERM did not end the program"
 [[ "$(cat "$WORK/status")" == "143" ]] || fail "status $(cat "$WORK/status") after SIGTERM"
 if xdotool search --name '^BRELVANK$' >/dev/null 2>&1; then fail "the window outlived SIGTERM"; fi

@@ -6,12 +6,11 @@
 # one level.
 # Usage: bash window_picture.sh PATH-TO-BRELVANK SOURCE-DIR
 # With BRELVANK_SCREENSHOT=FILE it also saves the window, one bulb lit, there.
-set -euo pipefail
+source "$(dirname "$0")/lib/common.bash"
 
-driver_program="$(dirname "$1")/tests/window_driver"
-data="$2/data"
-work=$(mktemp -d)
-xvfb_pid=""
+driver_program="$(dirname "$BRELVANK")/tests/window_driver"
+data="$SOURCE_DIR/data"
+work="$WORK"
 driver_pid=""
 
 fail() {
@@ -20,35 +19,17 @@ fail() {
   exit 1
 }
 
-cleanup() {
-  if [[ -n $driver_pid ]]; then kill "$driver_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 for tool in Xvfb xdotool import convert compare identify; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [[ -x $driver_program ]] || fail "no driver at $driver_program"
 
-# A display number of its own, which the server picks and reports.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-# The system's GL and D-Bus libraries keep memory until exit, out of this
-# program's reach; the unit tests check the window's own code for leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 coproc DRIVER { exec "$driver_program" "$data" 2>"$work/driver.log"; }
 driver_pid=$DRIVER_PID
+STARTED_PIDS+=("$driver_pid")
 
 expect_answer() {
   local reply
@@ -151,6 +132,6 @@ fi
 send quit
 status=0
 wait "$driver_pid" || status=$?
-driver_pid=""
+STARTED_PIDS=()
 ((status == 0)) || fail "the driver ended with status $status"
 echo "window picture: ok"

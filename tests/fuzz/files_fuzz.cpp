@@ -85,7 +85,7 @@ void fuzz_picture(const std::string& content) {
   platform::MemoryGraphicsSurface display;
   display.open();
   try {
-    load_picture(files, display, "brelvank.bin", 0, false);
+    load_picture(files, display, "brelvank.bin");
   } catch (const ErrorRaised& raised) {
     expect_one_of(raised.code, {error::bad_file_mode});
   }

@@ -144,8 +144,17 @@ try {
 
   await page.keyboard.press("KeyA");
   check(await waitForState("ended", 5000), "another key ends the show");
+  // The fade climbs in steps of twice the speed factor, which the start's
+  // calibration sets: its last level is the highest multiple of the step up
+  // to 63 (60 with a step of 4), so a grey near the top is what a fade ends on.
+  const faded = (c) => c[0] === c[1] && c[1] === c[2] && c[0] >= 200;
+  const fadeEnd = Date.now() + 2000;
   colours = await screenColours();
-  check(near(colours.get(0), [255, 255, 255]), `the background has faded to grey 63 (${colours.get(0)})`);
+  while (Date.now() < fadeEnd && !faded(colours.get(0))) {
+    await sleep(100);
+    colours = await screenColours();
+  }
+  check(faded(colours.get(0)), `the background has faded to a grey near 63 (${colours.get(0)})`);
   const panel = await page.evaluate(() => {
     const ended = document.getElementById("ended");
     return { shown: !ended.hidden, text: ended.innerText, focused: document.activeElement?.id };

@@ -58,7 +58,7 @@ ShowScreen read_show(platform::FileSystem& files) {
                     raised);
   }
   try {
-    load_picture(files, surface, picture_name, 0, false);
+    load_picture(files, surface, picture_name);
   } catch (const ErrorRaised& raised) {
     set_control_word();
     show_would_stop(picture_name, raised);

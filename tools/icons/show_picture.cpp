@@ -50,7 +50,7 @@ Image show_picture(const std::string& picture_file, const std::string& palette_l
   try {
     FileTable files(file_system);
     read_palette_list(files, display);
-    load_picture(file_system, display, picture_name, 0, false);
+    load_picture(file_system, display, picture_name);
   } catch (const ErrorRaised& raised) {
     throw std::runtime_error("the show would stop with \"Error: " + std::to_string(raised.code) + "\" (" +
                              std::string(error_text(raised.code)) + ")");

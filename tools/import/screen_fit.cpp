@@ -58,7 +58,7 @@ std::vector<std::uint8_t> fit_picture(const PngPicture& picture) {
         &picture.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4];
     for (int x = 0; x < picture.width; ++x, pixel += 4) {
       // Over black: the colour in linear light weighted by its opacity.
-      const float alpha = pixel[3] / 255.0f;
+      const float alpha = static_cast<float>(pixel[3]) / 255.0f;
       for (std::size_t k = 0; k < 3; ++k)
         into[static_cast<std::size_t>(x) * 3 + k] = linear[pixel[k]] * alpha;
     }

@@ -1,5 +1,7 @@
 # Shared by the end-to-end tests: a private X server, a private tmux server,
-# and a folder with the show's data files.
+# a folder with the show's data files, the program run with its id recorded,
+# and the check of typed keys against the codes they give. Every process a
+# test starts is ended by the id recorded when it started.
 set -euo pipefail
 
 BRELVANK="$(realpath "$1")"
@@ -11,9 +13,22 @@ XVFB_PID=""
 # name once they are unloaded; the unit tests check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Processes a test started in the background, ended by their ids at exit.
+STARTED_PIDS=()
+
+# Ends a process this test started, by its id, and waits for it.
+stop_pid() {
+  local pid="$1"
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 cleanup() {
   tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  local pid
+  for pid in "${STARTED_PIDS[@]}"; do stop_pid "$pid"; done
+  stop_pid "$XVFB_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -23,26 +38,22 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb (once) on a display number it picks and reports itself, and
+# exports DISPLAY.
 start_xvfb() {
-  local n
-  for n in $(seq 140 199); do
-    [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local tries
-    for tries in $(seq 1 50); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
+  [[ -z "$XVFB_PID" ]] || return 0
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/xvfb.display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local tries
+  for tries in $(seq 1 100); do
+    if [[ -s "$WORK/xvfb.display" ]]; then
+      export DISPLAY=":$(tr -d '[:space:]' <"$WORK/xvfb.display")"
+      DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  fail "no X server could be started"
+  fail "no X server could be started: $(cat "$WORK/xvfb.log")"
 }
 
 # A folder holding the two data files (or only those named).
@@ -100,10 +111,22 @@ wait_for_window() {
 }
 
 # The command line that runs the program in a folder inside tmux, recording
-# the terminal's modes before and after and the program's exit status.
+# the terminal's modes before and after, the program's id and its exit status.
 program_command() {
   local folder="$1" environment="${2:-}"
-  echo "cd '$folder' && stty -a > '$WORK/modes.before' && $environment '$BRELVANK'; echo \$? > '$WORK/status'; stty -a > '$WORK/modes.after'"
+  echo "cd '$folder' && stty -a > '$WORK/modes.before' && $environment sh -c 'echo \$\$ > \"\$0\"; exec \"\$1\"' '$WORK/program.pid' '$BRELVANK'; echo \$? > '$WORK/status'; stty -a > '$WORK/modes.after'"
+}
+
+# Sends a signal to the program that program_command started, by its id.
+signal_program() {
+  local signal="$1"
+  wait_for_file "$WORK/program.pid" 10 || fail "the program's id was not recorded"
+  kill "-$signal" "$(cat "$WORK/program.pid")" || fail "the program was not running"
+}
+
+# Forgets one run of program_command, for the next.
+forget_program_run() {
+  rm -f "$WORK/status" "$WORK/modes.before" "$WORK/modes.after" "$WORK/program.pid"
 }
 
 expect_same_modes() {
@@ -114,4 +137,43 @@ expect_same_modes() {
 expect_status_zero() {
   wait_for_file "$WORK/status" 10 || fail "the program did not end"
   [[ "$(cat "$WORK/status")" == "0" ]] || fail "exit status $(cat "$WORK/status")"
+}
+
+# Presses keys in the focused X window with xdotool: MOD+MOD+KEY holds the
+# modifiers around the key, in order.
+xdotool_keys() {
+  local -a modifiers=() command=()
+  IFS=+ read -ra modifiers <<<"$1"
+  local key="${modifiers[-1]}" m i
+  unset 'modifiers[-1]'
+  for m in "${modifiers[@]}"; do command+=(keydown "$m"); done
+  command+=(key "$key")
+  for ((i = ${#modifiers[@]} - 1; i >= 0; i--)); do command+=(keyup "${modifiers[i]}"); done
+  xdotool "${command[@]}"
+}
+
+# The key driver's lines of one kind ("codes" or "words") after line MARK.
+driver_lines() {
+  tail -n +"$(($2 + 1))" "$KEYS_OUT" | sed -n "s/^$1://p" | tr -d '\r\n'
+}
+
+# Types KEYS with send_keys (which the test defines: xdotool_keys, tmux_keys)
+# and checks the codes, and the key words when given, that the key driver
+# writes to KEYS_OUT for them.
+expect_keys() {
+  local keys="$1" codes="$2" words="${3-}" mark got
+  mark=$(wc -l <"$KEYS_OUT")
+  send_keys "$keys"
+  for _ in $(seq 1 60); do
+    got="$(driver_lines codes "$mark")"
+    [[ ${#got} -ge ${#codes} ]] && break
+    sleep 0.05
+  done
+  sleep 0.05
+  got="$(driver_lines codes "$mark")"
+  [[ "$got" == "$codes" ]] || fail "$keys: codes '$got', expected '$codes'"
+  if [[ -n "$words" ]]; then
+    got="$(driver_lines words "$mark")"
+    [[ "$got" == "$words" ]] || fail "$keys: key words '$got', expected '$words'"
+  fi
 }

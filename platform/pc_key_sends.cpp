@@ -1,0 +1,51 @@
+#include "platform/pc_key_sends.h"
+
+namespace brelvank::platform {
+
+void send_key(Keyboard& keyboard, PcKey pc_key, bool make) {
+  if (pc_key.grey) keyboard.deliver(scan::grey_prefix);
+  keyboard.deliver(make ? pc_key.code : scan::break_of(pc_key.code));
+}
+
+PrintScreenForm print_screen_form(std::uint8_t shift_flags) {
+  if ((shift_flags & shift::alt) != 0) return PrintScreenForm::sys_req;
+  if ((shift_flags & (shift::ctrl | shift::left_shift | shift::right_shift)) != 0) {
+    return PrintScreenForm::with_ctrl_or_shift;
+  }
+  return PrintScreenForm::plain;
+}
+
+void send_print_screen(Keyboard& keyboard, PrintScreenForm form, bool make) {
+  switch (form) {
+    case PrintScreenForm::sys_req:
+      send_key(keyboard, key(scan::sys_req), make);
+      return;
+    case PrintScreenForm::with_ctrl_or_shift:
+      send_key(keyboard, grey(scan::keypad_multiply), make);
+      return;
+    case PrintScreenForm::plain:
+      // A fake Shift around it, as the keyboard sends it with no modifier.
+      if (make) {
+        send_key(keyboard, grey(scan::left_shift), true);
+        send_key(keyboard, grey(scan::keypad_multiply), true);
+      } else {
+        send_key(keyboard, grey(scan::keypad_multiply), false);
+        send_key(keyboard, grey(scan::left_shift), false);
+      }
+      return;
+  }
+}
+
+void send_pause(Keyboard& keyboard, std::uint8_t shift_flags) {
+  if ((shift_flags & shift::ctrl) != 0) {
+    send_key(keyboard, grey(scan::scroll_lock), true);
+    send_key(keyboard, grey(scan::scroll_lock), false);
+    return;
+  }
+  for (std::uint8_t code : {scan::pause_prefix, scan::ctrl, scan::num_lock, scan::pause_prefix,
+                            scan::break_of(scan::ctrl), scan::break_of(scan::num_lock)}) {
+    keyboard.deliver(code);
+  }
+}
+
+}  // namespace brelvank::platform

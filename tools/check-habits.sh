@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The habits CI checks beside the tests: formatting, a build with warnings as
+# errors, clang-tidy, and a bounded run of every fuzz target. Every check
+# takes the whole tree by glob, so new files are checked as soon as they exist.
+# Usage: bash tools/check-habits.sh [format|werror|tidy|fuzz]...  (all by default)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+jobs="${BRELVANK_JOBS:-6}"
+fuzz_seconds="${BRELVANK_FUZZ_SECONDS:-60}"
+checks=("$@")
+((${#checks[@]} > 0)) || checks=(format werror tidy fuzz)
+
+sources() {
+  find show display files services platform tests bench tools \( -name '*.cpp' -o -name '*.h' \) -type f | sort
+}
+
+check_format() {
+  echo "== clang-format"
+  sources | xargs clang-format --dry-run --Werror
+}
+
+# With clang, whose -Wconversion also takes in sign conversions; the test
+# build is the other compiler's.
+check_werror() {
+  echo "== build with -Werror (clang)"
+  cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DBRELVANK_WERROR=ON >/dev/null
+  cmake --build build/werror -j "$jobs"
+}
+
+check_tidy() {
+  echo "== clang-tidy"
+  [[ -f build/werror/compile_commands.json ]] || check_werror
+  local status=0
+  # The bridge to the page's script needs the browser's headers, which only
+  # emcmake's build has; every other source compiles natively. Sources
+  # outside the compilation database (the fuzz targets) take the flags of
+  # their nearest neighbour in it.
+  local source
+  sources | grep '\.cpp$' | while read -r source; do
+    if grep -q '#include <emscripten' "$source"; then
+      echo "clang-tidy: for the browser's build only, left out: $source" >&2
+    else
+      echo "$source"
+    fi
+  done | xargs -P "$jobs" -n 4 clang-tidy -p build/werror --quiet >build/werror/tidy.log 2>&1 || status=$?
+  # Without the count of warnings in system headers that it leaves out.
+  grep -v '^[0-9]* warnings\? generated\.$' build/werror/tidy.log || true
+  return "$status"
+}
+
+check_fuzz() {
+  echo "== fuzz, ${fuzz_seconds} s for every target"
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DBRELVANK_FUZZ=ON -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -j "$jobs"
+  local target name pids=() failed=0
+  for target in build/fuzz/tests/fuzz/*_fuzz; do
+    [[ -x "$target" ]] || continue
+    name="$(basename "$target")"
+    # New inputs go to a corpus of the build's own; the checked-in seeds are read only.
+    mkdir -p "build/fuzz/corpus/$name"
+    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "build/fuzz/corpus/$name" tests/fuzz/corpus \
+      >"build/fuzz/$name.log" 2>&1 &
+    pids+=("$!:$name")
+  done
+  local entry
+  for entry in "${pids[@]}"; do
+    if wait "${entry%%:*}"; then
+      echo "${entry#*:}: $(grep -m1 'stat::number_of_executed_units' "build/fuzz/${entry#*:}.log" || true)"
+    else
+      tail -n 40 "build/fuzz/${entry#*:}.log" >&2
+      echo "FAIL: ${entry#*:}" >&2
+      failed=1
+    fi
+  done
+  return "$failed"
+}
+
+for check in "${checks[@]}"; do
+  case "$check" in
+    format) check_format ;;
+    werror) check_werror ;;
+    tidy) check_tidy ;;
+    fuzz) check_fuzz ;;
+    *) echo "unknown check: $check" >&2; exit 2 ;;
+  esac
+done
+echo "habits: ok"

@@ -36,6 +36,11 @@ file(GLOB BRELVANK_MANUAL_PAGES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/do
 set(compressed_pages)
 foreach(page ${BRELVANK_MANUAL_PAGES})
   get_filename_component(name ${page} NAME)
+  # A companion program's page goes only with its program.
+  get_filename_component(program ${page} NAME_WE)
+  if(NOT program STREQUAL "brelvank" AND NOT TARGET ${program})
+    continue()
+  endif()
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${name})
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${name}.gz)
   add_custom_command(OUTPUT ${compressed}

@@ -2,7 +2,6 @@
 // would show them, written as a PNG.
 
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -41,19 +40,4 @@ int run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  try {
-    return run(arguments);
-  } catch (const UsageProblem& problem) {
-    std::fprintf(stderr, "brelvank-export: %s\nTry 'brelvank-export --help' for more information.\n",
-                 problem.what());
-    return status_bad_options;
-  } catch (const FileProblem& problem) {
-    std::fprintf(stderr, "brelvank-export: %s\n", problem.what());
-    return status_bad_file;
-  } catch (const std::exception& problem) {
-    std::fprintf(stderr, "brelvank-export: %s\n", problem.what());
-    return status_bad_file;
-  }
-}
+int main(int argc, char** argv) { return run_tool("brelvank-export", argc, argv, run); }

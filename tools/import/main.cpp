@@ -2,7 +2,6 @@
 // files, brelvank.bin and brelvank.qpl.
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,19 +56,4 @@ int run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  try {
-    return run(arguments);
-  } catch (const UsageProblem& problem) {
-    std::fprintf(stderr, "brelvank-import: %s\nTry 'brelvank-import --help' for more information.\n",
-                 problem.what());
-    return status_bad_options;
-  } catch (const FileProblem& problem) {
-    std::fprintf(stderr, "brelvank-import: %s\n", problem.what());
-    return status_bad_file;
-  } catch (const std::exception& problem) {
-    std::fprintf(stderr, "brelvank-import: %s\n", problem.what());
-    return status_bad_file;
-  }
-}
+int main(int argc, char** argv) { return run_tool("brelvank-import", argc, argv, run); }

@@ -2,7 +2,11 @@
 // The two ways a companion program fails, each with its exit status: a file
 // it cannot read or write as asked (1), a command line it cannot take (2).
 
+#include <cstdio>
+#include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace brelvank::tools {
 
@@ -16,5 +20,22 @@ struct FileProblem : std::runtime_error {
 struct UsageProblem : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// A companion program's whole run over its arguments: a command line it
+// cannot take says where help is and ends with 2; whatever else stops it is
+// said on standard error and ends with 1.
+template <typename Run>
+int run_tool(const char* program, int argc, char** argv, Run run) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  try {
+    return run(arguments);
+  } catch (const UsageProblem& problem) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program, problem.what(), program);
+    return status_bad_options;
+  } catch (const std::exception& problem) {
+    std::fprintf(stderr, "%s: %s\n", program, problem.what());
+    return status_bad_file;
+  }
+}
 
 }  // namespace brelvank::tools

@@ -7,26 +7,14 @@
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/memory/memory_time_and_pace.h"
 #include "platform/pc_scan_codes.h"
+#include "tests/recording_hook.h"
 
 namespace brelvank::platform {
 namespace {
 
 using Codes = std::vector<std::uint8_t>;
 
-// Notes every code and passes it on, so that the shift state follows.
-class RecordingHook final : public ScanCodeHook {
- public:
-  explicit RecordingHook(Keyboard& keyboard) : keyboard_(keyboard) { keyboard_.install_hook(this); }
-  ~RecordingHook() override { keyboard_.install_hook(nullptr); }
-  void keyboard_hook(std::uint8_t code) override {
-    codes.push_back(code);
-    keyboard_.standard_handler(code);
-  }
-  Codes codes;
-
- private:
-  Keyboard& keyboard_;
-};
+using testing::RecordingHook;
 
 struct Event {
   SDL_Scancode scancode;
@@ -37,7 +25,7 @@ struct Event {
 Event press(SDL_Scancode scancode) { return {scancode, true}; }
 Event release(SDL_Scancode scancode) { return {scancode, false}; }
 
-class SdlKeyCodesTest : public testing::Test {
+class SdlKeyCodesTest : public ::testing::Test {
  protected:
   // Each case with a window of its own: no key held down from the one before.
   Codes codes_of(const std::vector<Event>& events) {

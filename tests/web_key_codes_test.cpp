@@ -8,26 +8,14 @@
 
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/memory/memory_time_and_pace.h"
+#include "tests/recording_hook.h"
 
 namespace brelvank::platform {
 namespace {
 
 using Codes = std::vector<std::uint8_t>;
 
-// Notes every code and passes it on, so that the shift state follows.
-class RecordingHook final : public ScanCodeHook {
- public:
-  explicit RecordingHook(Keyboard& keyboard) : keyboard_(keyboard) { keyboard_.install_hook(this); }
-  ~RecordingHook() override { keyboard_.install_hook(nullptr); }
-  void keyboard_hook(std::uint8_t code) override {
-    codes.push_back(code);
-    keyboard_.standard_handler(code);
-  }
-  Codes codes;
-
- private:
-  Keyboard& keyboard_;
-};
+using testing::RecordingHook;
 
 // The same physical key as the page names it and as the window does.
 struct SameKey {

@@ -52,22 +52,6 @@ shoot() {
   import -window "$window" "$work/$1.png"
 }
 
-# Crops the 4:3 picture out of a shot as the window letterboxes it and takes
-# the centre of every picture pixel: 320x200 pixels comparable with the driver's
-# expected picture.
-sample() {
-  local w h dw dh dx dy
-  read -r w h < <(identify -format '%w %h\n' "$work/$1.png")
-  if ((w * 3 > h * 4)); then
-    dh=$h dw=$(((h * 8 + 3) / 6)) dy=0
-    dx=$(((w - dw) / 2))
-  else
-    dw=$w dh=$(((w * 3 + 2) / 4)) dx=0
-    dy=$(((h - dh) / 2))
-  fi
-  convert "$work/$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '320x200!' "$work/$1.ppm"
-}
-
 # How many of the 64000 pixels differ between two 320x200 pictures.
 differing() {
   compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true
@@ -83,7 +67,7 @@ check_picture() {
 # 1. The picture in the palette list's colours.
 send "expect $work/listed.ppm"
 shoot shown
-sample shown
+sample_picture "$work/shown"
 check_picture shown listed "the picture as loaded"
 
 # 2. A palette change alone: the background turns blue and the middle bulb is
@@ -92,7 +76,7 @@ send "palette 0 0 16 40"
 send "palette 6 42 42 0"
 send "expect $work/recoloured.ppm"
 shoot lit
-sample lit
+sample_picture "$work/lit"
 check_picture lit recoloured "after the palette change"
 changed=$(differing "$work/shown.ppm" "$work/lit.ppm")
 ((changed >= 30000)) || fail "only $changed pixels changed colour on screen"
@@ -114,7 +98,7 @@ xdotool windowsize "$window" 1000 500
 shoot wide
 read -r w h < <(identify -format '%w %h\n' "$work/wide.png")
 [[ "$w $h" == "1000 500" ]] || fail "the window did not take the size 1000x500 ($w x $h)"
-sample wide
+sample_picture "$work/wide"
 check_picture wide recoloured "the resized window"
 check_scaled wide "the resized window"
 for x in 20 980; do

@@ -90,21 +90,6 @@ read -r -t 30 reply <&"${DRIVER[0]}" && [[ $reply == ok ]] || fail "the window d
 echo quit >&"${DRIVER[1]}"
 wait "$DRIVER_PID" || fail "the window driver failed"
 
-# The 4:3 picture cropped out of a shot of the window as it letterboxes it,
-# sampled at the centre of every picture pixel.
-sample() {
-  local w h dw dh dx dy
-  read -r w h < <(identify -format '%w %h\n' "$1.png")
-  if ((w * 3 > h * 4)); then
-    dh=$h dw=$(((h * 8 + 3) / 6)) dy=0
-    dx=$(((w - dw) / 2))
-  else
-    dw=$w dh=$(((w * 3 + 2) / 4)) dx=0
-    dy=$(((h - dh) / 2))
-  fi
-  convert "$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '320x200!' "$1.ppm"
-}
-
 mkdir "$WORK/empty"
 tmux_start "$(program_command "$WORK/empty" "DISPLAY=$DISPLAY")"
 window="$(wait_for_window)" || { tmux_screen >&2; fail "the installed show opened no window"; }
@@ -116,7 +101,7 @@ best=64000
 for shot in $(seq 1 20); do
   sleep 0.4
   import -window "$window" "$WORK/shot$shot.png"
-  sample "$WORK/shot$shot"
+  sample_picture "$WORK/shot$shot"
   count=$(compare -metric AE -fuzz 2% "$WORK/shot$shot.ppm" "$WORK/expected.ppm" null: 2>&1 | awk '{ printf "%d", $1 }' || true)
   ((count < best)) && best=$count
   ((best <= 640)) && break

@@ -177,3 +177,19 @@ expect_keys() {
     [[ "$got" == "$words" ]] || fail "$keys: key words '$got', expected '$words'"
   fi
 }
+
+# Crops the 4:3 picture out of a shot (BASE.png) as the window letterboxes it
+# and takes the centre of every picture pixel: BASE.ppm, 320x200 pixels
+# comparable with the window driver's expected picture.
+sample_picture() {
+  local w h dw dh dx dy
+  read -r w h < <(identify -format '%w %h\n' "$1.png")
+  if ((w * 3 > h * 4)); then
+    dh=$h dw=$(((h * 8 + 3) / 6)) dy=0
+    dx=$(((w - dw) / 2))
+  else
+    dw=$w dh=$(((w * 3 + 2) / 4)) dx=0
+    dy=$(((h - dh) / 2))
+  fi
+  convert "$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '320x200!' "$1.ppm"
+}

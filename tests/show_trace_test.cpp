@@ -49,6 +49,11 @@ platform::PaletteRegister row_colour(int row, int level) {
   }
 }
 
+// The palette list's one write (entry 1 red), after the default palette.
+bool is_list_write(const PaletteWrite& write) {
+  return write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0};
+}
+
 class ShowTrace : public ::testing::Test {
  protected:
   ShowTrace() {
@@ -57,11 +62,10 @@ class ShowTrace : public ::testing::Test {
     platform.set_calibration_readings(0, 11);  // 0.11 s
   }
 
-  // The palette list's one write (entry 1 red), after the default palette.
   std::size_t list_write_index() const {
     const auto& writes = platform.writes;
     for (std::size_t i = 0; i < writes.size(); ++i) {
-      if (writes[i].index == 1 && writes[i].colour == platform::PaletteRegister{63, 0, 0}) return i;
+      if (is_list_write(writes[i])) return i;
     }
     ADD_FAILURE() << "no palette list write";
     return 0;
@@ -71,6 +75,17 @@ class ShowTrace : public ::testing::Test {
     return {platform.writes.begin() + static_cast<std::ptrdiff_t>(list_write_index()) + 1,
             platform.writes.end()};
   }
+  // A key ends the show at the given write of the flash show.
+  void press_key_at_flash_write(int count) {
+    platform.on_write = [this, count, flash_writes = 0,
+                         list_written = false](const PaletteWrite& write) mutable {
+      if (!list_written) {
+        list_written = is_list_write(write);
+        return;
+      }
+      if (++flash_writes == count) platform.press(key_a);
+    };
+  }
 
   ShowTestPlatform platform;
   Program program{platform.parts};
@@ -78,15 +93,7 @@ class ShowTrace : public ::testing::Test {
 
 TEST_F(ShowTrace, FirstTwoCyclesFollowTheGeneratorAndTheSpeedFactor) {
   // A key ends the show once the second cycle has lit its first entry.
-  int flash_writes = 0;
-  bool list_written = false;
-  platform.on_write = [&](const PaletteWrite& write) {
-    if (!list_written) {
-      list_written = write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0};
-      return;
-    }
-    if (++flash_writes == 19) platform.press(key_a);  // the lit of the second cycle
-  };
+  press_key_at_flash_write(19);  // the lit of the second cycle
   ASSERT_EQ(program.run(), 0);
 
   const Single speed = calibrated(0.11L);
@@ -161,15 +168,7 @@ TEST_F(ShowTrace, TheCalibrationTimesItsLoopOf1001Passes) {
 
 TEST_F(ShowTrace, EveryCycleLightsInItsRowAndAllThreeRowsAreReached) {
   constexpr int cycles = 12;
-  int flash_writes = 0;
-  bool list_written = false;
-  platform.on_write = [&](const PaletteWrite& write) {
-    if (!list_written) {
-      list_written = write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0};
-      return;
-    }
-    if (++flash_writes == 18 * cycles) platform.press(key_a);
-  };
+  press_key_at_flash_write(18 * cycles);
   ASSERT_EQ(program.run(), 0);
   const std::vector<PaletteWrite> writes = show_writes();
   ASSERT_GE(writes.size(), static_cast<std::size_t>(18 * cycles));
@@ -217,7 +216,7 @@ TEST_F(ShowTrace, ASpeedKeyDuringAWaitKeepsThatWaitsBoundAndChangesTheNext) {
     int flash_writes = 0;
     fresh.on_write = [&](const PaletteWrite& write) {
       if (list_write == 0) {
-        if (write.index == 1 && write.colour == platform::PaletteRegister{63, 0, 0}) {
+        if (is_list_write(write)) {
           list_write = fresh.writes.size();
           // Well inside the first pause.
           if (in_pause) fresh.pace.at_tick(write.tick + 300, [&] { fresh.press(key_f1); });

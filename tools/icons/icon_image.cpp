@@ -4,14 +4,14 @@
 #include <array>
 #include <cmath>
 
+#include "tools/srgb.h"
+
 namespace brelvank::icons {
 
 namespace {
 
-double linear_from_srgb(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-double srgb_from_linear(double v) {
-  return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-}
+using tools::linear_from_srgb;
+using tools::srgb_from_linear;
 
 const std::array<double, 256>& linear_levels() {
   static const std::array<double, 256> table = [] {

@@ -6,6 +6,7 @@
 #include "platform/graphics_surface.h"
 #include "tools/import/area_average.h"
 #include "tools/import/light_markers.h"
+#include "tools/srgb.h"
 
 namespace brelvank::tools {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int screen_width = platform::surface_width;
 constexpr int screen_height = platform::surface_height;
-
-double linear_from_srgb(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-double srgb_from_linear(double v) {
-  return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-}
 
 const std::array<float, 256>& linear_levels() {
   static const std::array<float, 256> table = [] {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The software extended format against the x87's long double with millions
 # of operand pairs of each kind, in an optimised build (the test suite runs
 # the same comparisons with fewer):

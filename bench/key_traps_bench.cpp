@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost of the two calls that stand in every pass of the show's waits: a
 // poll point with nothing to do, and a key read with no key typed.
 

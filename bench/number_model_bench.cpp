@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost of the number model's operations in the software extended format
 // beside the x87's own long double: a pass of a counted loop (a comparison,
 // +1 and a store), the show's other operations, and the power.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real show logic at the real pace for a while, with a display that
 // records every palette write and its time, then presses a key and prints:
 // the calibrated speed factor, the hold and pause durations against the

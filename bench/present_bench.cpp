@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost of showing the graphics screen: scaling the picture (whole, or the
 // rows one palette entry holds) and the present. Goals: no allocation per
 // frame, and no present at all while neither the palette nor display memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Records a stretch of the show from a data folder the way brelvank-record
 // does, in one process, and prints the processor time of each stage and the
 // size of the GIF. Goals: a minute at 640x480 in under 1 s, under 1 MB.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The whole program in a real window under Xvfb, in three cases: the default
 # window (1280x960 on a 1280x1024 screen), a 2560x1920 window (a HiDPI or 4K
 # screen's worth of pixels) and the default window after F2 was pressed 40

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program in a real window: runs it again and again on its own X
 // server (Xvfb, whose screen this tool reads as it is drawn) with a terminal
 // of its own, start-up order unchanged, and prints for each run the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loaded into the real program by window_pace_measure (LD_PRELOAD): notes
 // every reading of the time of day as the program takes it (the real-time
 // clock, then its local time), with the monotonic time of the reading, in the

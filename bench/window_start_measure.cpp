@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the window's start-up time goes: the real window on the display named
 // by DISPLAY, brought up as the show brings it up, each step timed.
 //   window_start_measure [data folder=data]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Watches a top-level window on the X server for the window benchmark, and
 // prints when each thing happened, in nanoseconds of the real-time clock
 //   window_watch shown TITLE   "mapped NS" once the window is mapped, then

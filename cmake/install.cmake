@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts where. The show is a section-6 program, so it
 # takes Debian's games layout: the command in games/, its data in
 # share/games/brelvank/. The companion programs go beside the command, as the

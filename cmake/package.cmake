@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package: `cpack -G DEB` in a build folder configured with
 # CMAKE_INSTALL_PREFIX=/usr (tools/build-package.sh does it all).
 

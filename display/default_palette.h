@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The standard 256-colour palette that every entry into the graphics screen
 // loads: 16 EGA colours, 16 greys, nine hue rings and 8 black entries.

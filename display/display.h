@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The display: the 320x200x256 graphics screen with its palette, the text
 // screen with printing, and the return to the screen found at start.

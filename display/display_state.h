@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one record of the display, shared by the graphics screen and the text
 // screen, and the text memory that is the model of what the text screen shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's fixed list of numbers, read one item at a time in the same
 // number syntax as a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The numbered files open for input, the current input file of a running
 // input statement, and the built-in list that items come from otherwise.

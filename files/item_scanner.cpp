@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/item_scanner.h"
 
 #include "services/error_code.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text form of a number, as the palette list file and the built-in list
 // write it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One open file of the numbered kind: its platform handle and the 512-byte
 // buffer that the end-of-file test and the item scanner read from.

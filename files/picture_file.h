@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The memory-image picture file: a 7-byte header (marker, target segment,
 // target offset, length, little-endian) and the data, copied unchanged into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The 320x200, 256-colour surface: 64 KB of display memory and a palette of
 // 256 entries with 6-bit components, shown live.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One PC keyboard. Its sources (window, terminal, a test script) deliver PC
 // scan codes of set 1 here; they go to the installed hook, which passes on what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a PC keyboard sends for one event of a physical key, for every key
 // source that starts from physical keys (the window's, the page's): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/pc_keyboard_bios.h"
 
 #include "platform/pc_scan_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The platform's model of the PC BIOS keyboard handler (INT 09h) and service
 // (INT 16h) of an enhanced keyboard: shift flags, key words of the US layout,

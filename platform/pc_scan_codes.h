@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The codes of set 1 that a PC keyboard sends, by the key's name: every key
 // source, the keyboard model and the traps speak this one vocabulary.

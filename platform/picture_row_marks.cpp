@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/picture_row_marks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which picture rows must be shown again. A palette write changes only the
 // pixels that hold its entry, so the rows that hold each entry are kept, and

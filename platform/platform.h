@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The whole platform layer, as the program above it sees it: one reference to
 // each part, filled in by whoever owns the parts. A platform mixes parts of its

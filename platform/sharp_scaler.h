@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture as it is shown: the indexed 320x200 surface through the palette,
 // scaled sharp to the 4:3 shape it had on a PC monitor, into 32-bit XRGB8888

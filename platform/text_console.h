@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text screen: on Linux the terminal on standard output, or the bytes of a
 // redirected standard output.

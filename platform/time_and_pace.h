@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Time of day, and the fixed pace that keeps counted loops in step with real time.
 

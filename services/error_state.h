@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The error state of the whole system: the current code, the handler, and
 // whether the handler (or the end of the program) is under way.

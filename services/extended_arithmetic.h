@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The handful of primitives that the number model's rules are written in,
 // for each extended type: the x87's own long double where the compiler has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the key traps' keyboard hook does with one code from the keyboard,
 // decided from the code and the state it sees, with no effect of its own: the

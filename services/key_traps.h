@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Poll points and key traps. The keyboard hook takes the presses of armed keys
 // out of the key stream and marks them; at the next poll point a marked key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the keyboard reads make of one key word (character code low, scan
 // code high): a plain character, a delivered extended key, the break word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show's two keyboard reads: a test for a typed key that never waits, and
 // a wait for a number of characters. Both take key words out of the platform's

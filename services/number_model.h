@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The number model: every stored number is an IEEE single; expressions are
 // evaluated in x87 extended precision (64-bit significand, round to nearest,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The number model's rules over an extended type: which results of the unit
 // raise which error, how values are stored, rounded to integers and raised to

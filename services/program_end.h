@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The way out of the program: end_program, the fatal report, and the end
 // sequence that gives back everything the program changed at start.

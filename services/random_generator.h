@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The random generator: a 24-bit linear congruential sequence that the show
 // never seeds, so every run draws the same values.

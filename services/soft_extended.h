@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The x87 double-extended format done in integer arithmetic, for targets whose
 // long double is something else (WebAssembly's is 128 bits wide, so sums and

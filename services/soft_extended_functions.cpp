@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // log2 and 2^x of the software extended format, for the power. Both work in
 // a floating format of 128-bit significands, whose truncation errors of a few
 // units in its last place stay some 60 bits below the place where the result

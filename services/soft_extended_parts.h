@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The pieces of the software extended format that its operations share: the
 // fields, the unpacked form and the one rounding step.

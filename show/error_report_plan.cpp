@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "show/error_report_plan.h"
 
 namespace brelvank {

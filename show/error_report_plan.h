@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the error report shows and whether it waits, decided from the two
 // phase flags and the error code alone.

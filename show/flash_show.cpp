@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The flash show and the exit fade.
 #include "show/show_control.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show control: start-up, speed calibration and keys, the flash show and
 // its exit fade, and the error report. Every statement begins at a poll point.

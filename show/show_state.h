@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Every variable of the show control: program-wide, single precision, 0 at start.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How many ticks of the pace the flash show's statements spend around its
 // waits, counted from the show control's poll points. The show itself never

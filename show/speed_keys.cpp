@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed calibration and the three speed keys.
 #include "services/clock.h"
 #include "show/show_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up sequence and the tables of the show.
 #include "files/picture_file.h"
 #include "show/show_control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The software extended format against the x87's own long double, operation
 // by operation, over random and edge operands: equal bits (or both not a
 // number) and equal raised errors. BRELVANK_DIFFERENTIAL_OPERANDS sets the

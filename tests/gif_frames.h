@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A GIF decoded with giflib and played frame by frame onto its canvas, as a
 // viewer shows it: each frame's pixels over what the frames before left, the

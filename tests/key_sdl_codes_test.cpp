@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <SDL2/SDL_scancode.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real terminal source on a pseudo-terminal: the driver puts its end in
 // raw mode and prints the codes it receives; this side types.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "services/keyboard_reads.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real pace against a clock and a sleep the test drives: how it keeps in
 // step with real time, catches up after a stall and forgets what is too late.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process's terminal and signals, on a real pseudo-terminal.
 #include "platform/linux/linux_process.h"
 

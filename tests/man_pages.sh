@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The manual pages of the companion programs render without a warning, and
 # each names every option its program's --help names.
 # Usage: bash man_pages.sh BRELVANK-IMPORT BRELVANK-EXPORT SOURCE-DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Key strokes as the PC keyboard sends them, spelled with the names of the
 // set-1 codes, for the tests of every key source and reader.

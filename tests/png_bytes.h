@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // PNG files put together chunk by chunk, for pictures the programs must
 // take (packed indices) or refuse (an oversized palette, a broken checksum).

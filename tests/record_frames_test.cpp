@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder's pieces on their own: which states become frames and for how
 // long, the changed rectangle of a frame, and the GIF's exact colours.
 

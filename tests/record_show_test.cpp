@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // brelvank-record as a user runs it: a picture of nine bands, one for each
 // flash entry, recorded and played back from the GIF, checked against the
 // show's timing and colours worked out here from its rules; its options,

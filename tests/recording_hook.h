@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The keyboard's hook for tests of the key sources: notes every code and
 // passes it on, so that the shift state follows.

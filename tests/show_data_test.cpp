@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The committed data files are exactly what the tool draws, and they make a
 // show: the flash entries start black and cover clearly visible regions laid
 // out in lighting order, on a design of entries the palette list sets.

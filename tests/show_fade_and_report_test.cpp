@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exit fade by its step, and the error report of the whole program by
 // phase and code.
 #include <gtest/gtest.h>

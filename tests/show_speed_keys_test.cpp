@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speed keys in every phase of the program, and the limits of the speed.
 #include <gtest/gtest.h>
 

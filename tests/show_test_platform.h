@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The in-memory platform, recording every palette write with the pace's
 // tick, for tests of the whole show.

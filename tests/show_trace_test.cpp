@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program on the in-memory platform, its clock and pace driven by
 // the test; the expected trace comes from the show's formulas.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // For the tests of the companion programs: a folder of their own, files in
 // it, and the real programs run in it with their status and messages.

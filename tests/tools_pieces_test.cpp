@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The parts of the companion programs on their own: colour levels, the fit
 // to the 4:3 screen, area averaging, the entries the list names, options.
 

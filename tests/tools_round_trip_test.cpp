@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real brelvank-import and brelvank-export, run as a user runs them: a
 // picture in, the show's files out, and back again; every bad input refused
 // with its message and status, no output touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/web_key_codes.h"
 
 #include <SDL2/SDL_scancode.h>

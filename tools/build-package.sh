@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package of the show: sets up what is missing, makes a
 # Release build of its own (installed under /usr) and packs it with CPack.
 # Prints the path of the .deb. Usage: bash tools/build-package.sh [BUILD-DIR]

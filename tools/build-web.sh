@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the show's page with Debian's emscripten and puts it, with all its
 # files, into DIR, which any static web server can serve:
 #   bash tools/build-web.sh DIR && python3 -m http.server --bind 127.0.0.1 --directory DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The habits CI checks beside the tests: formatting, a build with warnings as
 # errors, clang-tidy, and a bounded run of every fuzz target. Every check
 # takes the whole tree by glob, so new files are checked as soon as they exist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the 256 glyphs of code page 437, 8x16 pixels each (16 bytes a glyph,
 // top row first, the leftmost pixel in the high bit), then the Unicode
 // character of each (256 little-endian 16-bit values, for the page's text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the show's two data files into the directory given: brelvank.bin, the
 // picture as a memory image of the graphics screen's display memory, and
 // brelvank.qpl, the palette entries that give the picture its colours.

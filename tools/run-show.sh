@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up what is missing, builds the program and runs the show from the
 # folder that holds its two data files.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sets up what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test: unit tests, and the
 # end-to-end tests of the real program in a window (Xvfb) and on a terminal (tmux).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sRGB transfer curve, for the tools that scale or mix pictures: light
 // adds up in linear terms, not in the 8-bit levels a PNG stores.

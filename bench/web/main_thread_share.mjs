@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's cost: the share of the page's main thread that is busy while
 // the show runs, from Chromium's own task accounting (Performance.getMetrics:
 // TaskDuration, ScriptDuration), in real headless Chromium with the real page.

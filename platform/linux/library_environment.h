@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show writes no file and starts no program; some of the libraries under
 // the window would, left to their defaults.

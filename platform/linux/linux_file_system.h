@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Files of the current directory, read-only, with the name rules of the show:
 // the name as given, else its case-insensitive match in that directory.

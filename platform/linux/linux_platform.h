@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The real platform: SDL2 window, terminal, time of day, files, process.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Terminal modes and signal dispositions: saved at start, given back at the
 // end, and given back by a crash, a stop of the job and a lost display as well.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A standard input that is a file or a pipe, read byte by byte.
 

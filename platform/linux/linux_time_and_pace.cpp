@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/linux/linux_time_and_pace.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Local time of day, and the pace that runs the program at 10,000 ticks a
 // second of real time, doing the platform's own work in the slack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/linux/sdl_key_codes.h"
 
 #include <SDL.h>

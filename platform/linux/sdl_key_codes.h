@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // SDL key events of the window become the set-1 codes a PC keyboard sends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The graphics screen as an SDL2 window titled "BRELVANK": the indexed 320x200
 // surface scaled sharp to the 4:3 shape of a PC monitor, written straight

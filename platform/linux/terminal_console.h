@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text screen on the terminal of standard output, or the bytes of a
 // redirected standard output.

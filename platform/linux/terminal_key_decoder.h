@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The bytes of a terminal in raw mode become the codes the PC keyboard would
 // send for the keys that typed them. Pure: the bytes and the time come in, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The terminal on standard input in raw mode as a PC keyboard: what it sends
 // is read without waiting, decoded, and delivered as the keyboard's codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one link between the terminal console and the process on the ways out
 // that cannot run the end sequence (a crash, a lost display) and on a stop:

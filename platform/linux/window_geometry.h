@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window's pure decisions: its first size, when it may present, and
 // whether a framebuffer takes the scaler's pixels as they are.

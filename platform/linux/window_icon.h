@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's icon, the show's own picture made small by the build, as an
 // SDL surface for SDL_SetWindowIcon; built from pixels compiled into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A terminal a test can read: the grid it shows, and the bytes of a
 // redirected standard output, the printer and the console.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A clock and a pace driven by the test: every tick can run scripted actions
 // (keys, clock changes), so a whole run is reproducible.

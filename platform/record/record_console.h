@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text screen of a recording is not a screen: like a redirected standard
 // output it takes the printed text as bytes, which the recorder hands on to

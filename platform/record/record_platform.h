@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The recording platform: the show runs on it unchanged, in virtual time, with
 // keys from a script and files from the current directory, and its display

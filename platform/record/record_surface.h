@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A surface that shows nothing and remembers everything: each opening,
 // memory change, palette write and closing, with the tick of the pace it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Virtual time: the pace counts ticks and never sleeps, and the time of day
 // follows the tick count from a fixed start, so every recording of the same

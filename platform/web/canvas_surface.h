@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The graphics screen as a canvas of the page, the size of its box in device
 // pixels: the picture goes through the palette and the sharp scaler into

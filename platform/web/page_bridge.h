@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's side of the platform: the few calls the program makes into the
 // page's script (brelvank-page.js), which owns the canvas, the text grid,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text screen as a grid of character cells drawn in the page with a code
 // page 437 font. Nothing is redirected in a page: the grid is the screen, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's keyboard events become the set-1 codes a PC keyboard sends.
 // KeyboardEvent.code names the physical key, as the PC's scan codes do, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/web_platform.h"
 
 #include "platform/web/page_bridge.h"

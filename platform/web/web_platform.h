@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The browser platform: a canvas and a text grid in the page, the page's keys
 // and clock, the two files in the module's in-memory file system.

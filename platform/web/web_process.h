@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A page has no process of its own to change: no terminal modes, no signals.
 // Its keyboard and its text grid are the console; nothing is redirected.

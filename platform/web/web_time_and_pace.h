@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The browser's clock of day, and the pace run in slices with the browser's
 // event loop between them, so that the page never blocks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presses a window's close button as a window manager does: sends it the
 // WM_DELETE_WINDOW message of the window-manager protocols.
 //   close_button WINDOW-ID

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Prints the set-1 codes that reach the keyboard from a real key source, and
 // the key words the standard handler makes of them, one line each:
 //   codes: 2A 1E 9E AA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opens the real window, shows the show's picture in the colours of its
 // palette list, and then takes commands on standard input, one per line:
 //   palette ENTRY RED GREEN BLUE   set one entry (6-bit levels), no pixel written

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Started with a standard descriptor closed, the program never takes the
 # display's connection for it: a closed standard input reads as an empty
 # redirected one (its end ends the show), a closed standard output as a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The display lost under the running show (the X server killed, the program's
 # connection killed, its window destroyed from outside): the terminal is
 # given back, the program ends with status 1 and nothing hangs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A palette list of one endless item (a sparse file of 4 GB) is read without
 # leaving the program deaf: a termination signal during the reading ends it
 # at once, through the end sequence, with standard input a terminal or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A show of one's own: a picture and a mask of nine lights drawn here with
 # ImageMagick, made into the show's files by brelvank-import, then the real
 # show in a real window: the screenshot shows the picture's colours, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Job control from an interactive shell: a stop (SIGTSTP) gives the terminal
 # back before the program stops, and `fg` puts raw input back; a show started
 # in the background never changes the terminal's modes and runs in its

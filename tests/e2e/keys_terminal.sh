@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Keys typed on a real terminal emulator (tmux, with the sequences it sends
 # for them) arrive as the codes a PC keyboard sends; the terminal's modes are
 # given back at the end.

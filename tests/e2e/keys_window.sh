@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Keys typed into a real SDL window arrive as the codes a PC keyboard sends,
 # and the standard handler makes the PC's key words of them.
 source "$(dirname "$0")/lib/common.bash"

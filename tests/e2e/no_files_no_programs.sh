@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The program writes no file and starts no program, its libraries included:
 # a run in a real window, traced with strace, with an empty home folder and
 # no session bus named.

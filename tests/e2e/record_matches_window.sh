@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Frames of brelvank-record equal screenshots of the real window at the same
 # moments of the show: the dark picture before the first light, and the first
 # light, held for about 2.6 s by F1 pressed eight times in the first pause in

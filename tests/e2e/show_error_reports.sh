@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The error report on a real terminal: a missing palette list file ends at
 # once and its report stays readable after the program; a bad picture file
 # waits for one key; the terminal's modes are as before.

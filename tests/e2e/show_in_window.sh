@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The show in a real window: it runs over the picture; F1, F2, F3 and Shift
 # never end it; any other key ends it with status 0 within half a second,
 # the window gone and the terminal's modes as before.

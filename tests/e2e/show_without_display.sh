@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Without any display: the five lines of the display report, and one key
 # ends the program. With standard output redirected, the same lines as
 # bytes in the file, CR LF, and no terminal control bytes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every signal whose default ends the process ends the show through its end
 # sequence with status 128 + signal, the terminal given back; those whose
 # default dumps core give the terminal back and then do so; a signal while

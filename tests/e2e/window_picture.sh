@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real window on a private X server: the show's picture appears in the
 # colours of its palette list; a palette change recolours it on screen with no
 # pixel written; a resized window shows the 4:3 picture between black bars;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whatever the bytes, the data files give their error codes and nothing else:
 // the number syntax, the built-in list's rules, a palette list file read the
 // way the start-up reads it, and a picture file loaded into display memory.

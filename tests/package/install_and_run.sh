@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package as a user gets it: built from a Release build of its own,
 # checked by lintian, installed with dpkg into a scratch root whose database
 # holds this machine's run-time libraries, and the installed show run from an

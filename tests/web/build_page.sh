@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The set-up of the page's end-to-end test: builds the page into SITE with
 # its own build folder, and installs the test's pinned npm packages (npm ci)
 # into a copy of the test in RUN_DIR, so that a clean clone runs it.

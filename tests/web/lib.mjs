@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared by the page's end-to-end test and its cost measure: a static server
 // on a free loopback port, Debian's headless Chromium, screenshots as pixels.
 import { createServer } from "node:http";

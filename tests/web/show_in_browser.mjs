@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The show's page in headless Chromium: the picture in the list's colours, a
 // running light, F1 F2 F3 that do not end it, another key that fades it to
 // grey and ends it, a new start; and the report of a page without its list.

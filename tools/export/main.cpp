@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // brelvank-export: the show's two files of the current folder as the show
 // would show them, written as a PNG.
 

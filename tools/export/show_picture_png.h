@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show's screen as a PNG: the indexed picture itself, or a sharp 4:3
 // preview as the window shows it.

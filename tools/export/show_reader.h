@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show's two files read by the show's own readers, in the show's order,
 // onto an in-memory screen: what the show shows before its first light.

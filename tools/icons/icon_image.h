@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A square icon of the show's picture: the whole picture at the 4:3 shape the
 // window gives it, centred, with transparent bands above and below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Makes the program's icons from the show's own picture: PNG files for the
 // hicolor icon theme at each size asked for, and a C++ header with the pixels
 // of the icon the window sets on itself, so that the program needs no file at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/icons/show_picture.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show's picture in its colours, read from the show's own two files by the
 // show's own readers, so that the icons look like what the window shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Resampling by area: every target pixel is the mean of the source area it
 // covers, so a shrunken picture keeps its light and a grown one its edges.

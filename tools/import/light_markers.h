@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The nine colours that mark the lights in a mask, in lighting order: a walk
 // round the colour wheel from red to magenta, each easy to pick exactly in a

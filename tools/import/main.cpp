@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // brelvank-import: a PNG picture of the user's own made into the show's two
 // files, brelvank.bin and brelvank.qpl.
 

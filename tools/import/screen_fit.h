@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A picture of square pixels fitted to the 320x200 screen as the screen's 4:3
 // shape shows it, where a screen pixel is 1.2 times as tall as wide.

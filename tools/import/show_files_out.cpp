@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/import/show_files_out.h"
 
 #include "tools/show_files/colour_levels.h"

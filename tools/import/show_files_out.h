@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show's two files as the show reads them: the picture as a memory image
 // of display memory, and the palette list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A frame as the window shows it: XRGB8888 pixels, row after row.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Draws the recorded frames one after another through the window's sharp
 // scaler, redoing only the picture rows whose colours changed, and tells

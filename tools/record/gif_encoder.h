@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An animated GIF built in memory, frame by frame: each frame only the
 // rectangle that changed, the pixels in it that did not change left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Key names of the --keys script and the PC scan codes (set 1) each sends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // brelvank-record: the show, run in virtual time, written as the moving
 // picture its window would have shown.
 

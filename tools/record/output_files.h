@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Outputs appear whole or not at all: written under a temporary name in the
 // folder they go to, then renamed.

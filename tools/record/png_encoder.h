@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One frame as a PNG file's bytes (8-bit RGB).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/record/recorder.h"
 
 #include "platform/record/record_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The show run on the recording platform, and what it showed, as GIF and PNG.
 

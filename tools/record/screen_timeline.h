@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // From the display's log to the pictures the window showed and how long each
 // stayed: changes that nobody could see (an entry no pixel holds, states that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Between the 8-bit levels of a PNG and the 6-bit levels of the palette.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/show_files/option_values.h"
 
 #include "tools/show_files/tool_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The long options of the companion programs: "--name VALUE" or
 // "--name=VALUE", flags alone, "--" before names that begin with a dash.

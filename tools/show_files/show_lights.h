@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The nine palette entries the show lights, in lighting order, and the
 // brightest colour each shows: the yellow of its brightness, which rises by 8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The two ways a companion program fails, each with its exit status: a file
 // it cannot read or write as asked (1), a command line it cannot take (2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Output files replaced only as a whole: each is written under a temporary
 // name in its own folder and renamed over the old one once complete, so a

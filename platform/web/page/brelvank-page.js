@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the show: it loads the program and its files, hands the
 // program its keys, draws its graphics screen and text grid, and offers a
 // new start when the show has ended. The program calls in through the

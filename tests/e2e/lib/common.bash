@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the end-to-end tests: a private X server, a private tmux server,
 # a folder with the show's data files, the program run with its id recorded,
 # and the check of typed keys against the codes they give. Every process a

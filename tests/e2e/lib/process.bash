@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # For the tests of the program's ways out, after common.bash: the program run
 # in tmux through a shell that notes its process id, so that signals go to it
 # alone, with redirections of its own.

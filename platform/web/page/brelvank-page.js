@@ -236,10 +236,17 @@
       start();
       return;
     }
-    // The window leaves fullscreen when it goes; the page shows its panel.
-    if (document.fullscreenElement === screen) document.exitFullscreen().catch(() => {});
     ended.hidden = false;
-    again.focus();
+    // The window leaves fullscreen when it goes; the page's panel can take
+    // the focus only once the page is back.
+    const offerAgain = () => {
+      if (current === null) again.focus();
+    };
+    if (document.fullscreenElement !== null) {
+      document.exitFullscreen().then(offerAgain, offerAgain);
+    } else {
+      offerAgain();
+    }
   }
 
   // Fullscreen is the screen alone, as in the window. The browser allows it

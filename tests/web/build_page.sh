@@ -12,6 +12,6 @@ run_dir="$4"
 rm -rf "$site"
 BRELVANK_WEB_BUILD="$build_dir" bash "$source_dir/tools/build-web.sh" "$site" >/dev/null
 mkdir -p "$run_dir"
-cp "$source_dir"/tests/web/{package.json,package-lock.json,lib.mjs,show_in_browser.mjs} "$run_dir"/
+cp "$source_dir"/tests/web/{package.json,package-lock.json,lib.mjs,show_in_browser.mjs,page_from_keyboard.mjs} "$run_dir"/
 cd "$run_dir"
 npm ci --no-audit --no-fund --loglevel=error

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Shared by the page's end-to-end test and its cost measure: a static server
-// on a free loopback port, Debian's headless Chromium, screenshots as pixels.
+// Shared by the page's end-to-end tests and its cost measure: a static server
+// on a free loopback port, Debian's headless Chromium, screenshots as pixels,
+// the tests' checks.
 import { createServer } from "node:http";
 import { readFile, mkdtemp, rm } from "node:fs/promises";
 import { existsSync } from "node:fs";
@@ -16,18 +17,39 @@ const types = {
   ".wasm": "application/wasm",
 };
 
-// Serves dir at /, and the same page without its palette list at /without-list/.
+// The page's two data files, as the site holds them.
+const dataFiles = ["brelvank.qpl", "brelvank.bin"];
+// A server that holds the data files under this spelling alone: the name
+// asked for becomes the site's file, or null for none. Names tell case here,
+// as on most servers.
+const spelt = (spell) => (name) => {
+  const data = dataFiles.find((file) => file === name.toLowerCase());
+  if (data === undefined) return name;
+  return name === spell(data) ? data : null;
+};
+// The same page as other servers hold it, each under a folder of its own.
+const variants = new Map([
+  ["without-list", (name) => (name.toLowerCase() === "brelvank.qpl" ? null : name)],
+  ["upper-case", spelt((name) => name.toUpperCase())],
+  ["capitalised", spelt((name) => name[0].toUpperCase() + name.slice(1))],
+]);
+export const pageVariants = [...variants.keys()];
+
+// Serves dir at /, and the same page at /VARIANT/ for each of pageVariants:
+// without its palette list, or with its data files named in capitals
+// (BRELVANK.QPL) or with a capital first letter (Brelvank.qpl) alone.
 export async function serve(dir) {
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    let withoutList = false;
-    if (path.startsWith("/without-list/")) {
-      withoutList = true;
-      path = path.slice("/without-list".length);
+    let variant = (name) => name;
+    const folder = path.split("/")[1];
+    if (variants.has(folder)) {
+      variant = variants.get(folder);
+      path = path.slice(folder.length + 1);
     }
     if (path.endsWith("/")) path += "index.html";
-    const name = normalize(path).replace(/^(\.\.[/\\])+/, "");
-    if (withoutList && name.toLowerCase().endsWith("brelvank.qpl")) {
+    const name = variant(normalize(path).replace(/^(\.\.[/\\])+/, "").replace(/^\/+/, ""));
+    if (name === null) {
       response.writeHead(404).end();
       return;
     }
@@ -122,4 +144,38 @@ export function decodePng(png) {
       return [out[i], out[i + 1], out[i + 2]];
     },
   };
+}
+
+// The checks of a test: each says what it found; finish() reports the count
+// and ends the process, failing when any check failed.
+export function makeChecks() {
+  let failures = 0;
+  let passes = 0;
+  return {
+    check(ok, what) {
+      if (ok) {
+        passes += 1;
+        console.log(`ok: ${what}`);
+      } else {
+        failures += 1;
+        console.log(`FAILED: ${what}`);
+      }
+    },
+    finish() {
+      console.log(`${passes} passed, ${failures} failed`);
+      process.exit(failures === 0 ? 0 : 1);
+    },
+  };
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Whether probe() comes true within ms, asked every 50 ms.
+export async function waitFor(probe, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (await probe()) return true;
+    if (Date.now() >= end) return false;
+    await sleep(50);
+  }
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The show's page in headless Chromium: the picture in the list's colours, a
 // running light, F1 F2 F3 that do not end it, another key that fades it to
-// grey and ends it, a new start; and the report of a page without its list.
+// grey and ends it, a new start; data files named in capitals on the server;
+// and the report of a page without its list.
 // Usage: node show_in_browser.mjs PAGE_DIR
 import { readFile, writeFile, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { serve, launch, decodePng } from "./lib.mjs";
+import { serve, launch, decodePng, makeChecks, sleep } from "./lib.mjs";
 
 const pageDir = process.argv[2];
 if (!pageDir) {
@@ -14,18 +15,7 @@ if (!pageDir) {
   process.exit(2);
 }
 
-let failures = 0;
-let passes = 0;
-function check(ok, what) {
-  if (ok) {
-    passes += 1;
-    console.log(`ok: ${what}`);
-  } else {
-    failures += 1;
-    console.log(`FAILED: ${what}`);
-  }
-}
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const { check, finish } = makeChecks();
 
 // The show's data as the program reads it.
 const picture = (await readFile(join(pageDir, "brelvank.bin"))).subarray(7, 7 + 64000);
@@ -113,22 +103,30 @@ async function watchLight(ms) {
   return { seen, most };
 }
 
-try {
-  // The show.
-  await page.goto(url, { waitUntil: "load" });
-  check(await waitForState("running", 10000), "the page starts the show");
+// Whether the picture comes to show the list's colours within 10 s, and the
+// sampled entries that do not.
+const listed = [...samples.keys()].filter((e) => listColours.has(e) && !flashEntries.includes(e));
+async function listColoursShown() {
   let colours = null;
-  const pictureEnd = Date.now() + 10000;
-  const listed = [...samples.keys()].filter((e) => listColours.has(e) && !flashEntries.includes(e));
   let wrong = listed;
-  while (Date.now() < pictureEnd && wrong.length > 0) {
+  const end = Date.now() + 10000;
+  while (Date.now() < end && wrong.length > 0) {
     colours = await screenColours();
     wrong = listed.filter((entry) => !near(colours.get(entry), rgbOf(listColours.get(entry))));
     if (wrong.length > 0) await sleep(100);
   }
-  check(listed.length > 10 && wrong.length === 0,
-        `the picture shows the list's colours (${listed.length} entries sampled` +
-        (wrong.length > 0 ? `; wrong: ${wrong.map((e) => `${e}=${colours.get(e)}`).join(" ")})` : ")"));
+  const what = `${listed.length} entries sampled` +
+               (wrong.length > 0 ? `; wrong: ${wrong.map((e) => `${e}=${colours.get(e)}`).join(" ")}` : "");
+  return { shown: listed.length > 10 && wrong.length === 0, what };
+}
+
+try {
+  // The show.
+  await page.goto(url, { waitUntil: "load" });
+  check(await waitForState("running", 10000), "the page starts the show");
+  const shown = await listColoursShown();
+  check(shown.shown, `the picture shows the list's colours (${shown.what})`);
+  let colours = null;
 
   const light = await watchLight(20000);
   check(light.seen.length >= 3 && light.most === 1,
@@ -202,6 +200,16 @@ try {
     await rm(visitorDir, { recursive: true, force: true });
   }
 
+  // A server whose copies of the files are named as DOS wrote them, or with
+  // a capital first letter, and tells case: the page finds them all the same.
+  for (const variant of ["upper-case", "capitalised"]) {
+    await page.goto(`${url}${variant}/`, { waitUntil: "load" });
+    const running = await waitForState("running", 10000);
+    const found = await listColoursShown();
+    check(running && found.shown && (await state()) === "running",
+          `the page finds its files on a server that holds them ${variant} (${found.what})`);
+  }
+
   // A page whose list is missing.
   await page.goto(`${url}without-list/`, { waitUntil: "load" });
   check(await waitForState("ended", 10000), "the page without a list ends the program");
@@ -231,5 +239,4 @@ try {
   await closeBrowser();
   await closeServer();
 }
-console.log(`${passes} passed, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+finish();

@@ -15,6 +15,7 @@
   const again = document.getElementById("again");
   const ownFiles = document.getElementById("own-files");
   const pageFilesButton = document.getElementById("page-files");
+  const fullscreenButton = document.getElementById("fullscreen");
 
   const listName = "brelvank.qpl";
   const pictureName = "brelvank.bin";
@@ -236,13 +237,45 @@
       return;
     }
     ended.hidden = false;
-    again.focus();
+    // The window leaves fullscreen when it goes; the page's panel can take
+    // the focus only once the page is back.
+    const offerAgain = () => {
+      if (current === null) again.focus();
+    };
+    if (document.fullscreenElement !== null) {
+      document.exitFullscreen().then(offerAgain, offerAgain);
+    } else {
+      offerAgain();
+    }
+  }
+
+  // Fullscreen is the screen alone, as in the window. The browser allows it
+  // only from the visitor's own click or key.
+  function toggleFullscreen() {
+    if (document.fullscreenElement !== null) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    screen.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
+    // The keys go to the show, not to the button left behind.
+    if (current !== null) screen.focus();
+  }
+  if (document.fullscreenEnabled) {
+    fullscreenButton.addEventListener("click", toggleFullscreen);
+  } else {
+    fullscreenButton.hidden = true;
   }
 
   // Keys go to the running show while the page has focus; the browser gets
   // none of them (F1's help, F3's search, F5's reload), except while the
-  // visitor is on one of the page's own controls.
+  // visitor is on one of the page's own controls. Alt+Enter toggles
+  // fullscreen, once a press, and goes on to the show as in the window,
+  // whose keyboard reads pass it over.
   function onKey(event, pressed) {
+    if (event.code === "Enter" && event.altKey) {
+      event.preventDefault();
+      if (pressed && !event.repeat && document.fullscreenEnabled) toggleFullscreen();
+    }
     if (current === null) return;
     if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) return;
     event.preventDefault();
@@ -256,10 +289,23 @@
     current?.wake?.();
   });
 
-  async function fetchBytes(name) {
+  // One of the page's files from the server: its bytes, or null and the status.
+  async function fetchFile(name) {
     const response = await fetch(name, { cache: "no-cache" });
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
+    return { status: response.status, bytes: response.ok ? new Uint8Array(await response.arrayBuffer()) : null };
+  }
+
+  // DOS names do not tell case, and the window takes a data file in any
+  // case. A server tells case and lists nothing, so the page asks for the
+  // spellings a copy of the files is likely to have: as named, in capitals
+  // as DOS wrote them, and with a capital first letter.
+  async function fetchDataFile(name) {
+    const spellings = [name, name.toUpperCase(), name[0].toUpperCase() + name.slice(1)];
+    for (const spelling of spellings) {
+      const { status, bytes } = await fetchFile(spelling);
+      if (bytes !== null || status !== 404) return bytes;
+    }
+    return null;
   }
 
   function start() {
@@ -345,10 +391,10 @@
 
   async function load() {
     try {
-      font = await fetchBytes("cp437-8x16.font");
+      font = (await fetchFile("cp437-8x16.font")).bytes;
       if (font === null) throw new Error("the text screen's font is missing");
       for (const name of [listName, pictureName]) {
-        const bytes = await fetchBytes(name);
+        const bytes = await fetchDataFile(name);
         if (bytes !== null) pageFiles.set(name, bytes);
       }
       start();

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# With standard output a pipe nobody reads that is already full, the program
+# is held up by its first printed byte; a termination signal still ends it
+# at once through its end sequence: status 128 + signal, the window closed,
+# the terminal of its input given back. Once with a display and the report of
+# a missing list, once without a display and its greeting.
+source "$(dirname "$0")/lib/common.bash"
+source "$(dirname "$0")/lib/process.bash"
+
+# A named pipe held open by a process that never reads it, filled to its
+# capacity: every byte written to it from now on waits. Its name in PIPE.
+make_full_pipe() {
+  PIPE="$WORK/full.$RANDOM"
+  mkfifo "$PIPE"
+  # Read and write at once, so that opening it never waits for the other end.
+  sleep 600 <>"$PIPE" >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  perl -e '
+    use Fcntl;
+    sysopen(my $f, $ARGV[0], O_WRONLY | O_NONBLOCK) or die "open: $!";
+    my $size = fcntl($f, 1032, 0) or die "size: $!";  # F_GETPIPE_SZ
+    my $left = $size;
+    while ($left > 0) {
+      my $n = syswrite($f, "x" x $left) // die "fill: $!";
+      $left -= $n;
+    }
+    die "not full\n" if defined syswrite($f, "x");
+  ' "$PIPE" || fail "the pipe could not be filled"
+}
+
+# Sends a signal to the program held up by the pipe and checks the way out;
+# the program must have been running long enough to be held up, since by
+# itself it would have ended (or waited for a key it was given) at once.
+signal_held_program() {
+  local signal="$1" what="$2" pid took
+  pid="$(program_pid)"
+  sleep 1
+  [[ ! -s "$WORK/status" ]] || fail "$what: ended by itself with status $(cat "$WORK/status"), not held up by the pipe"
+  kill -s "$signal" "$pid"
+  if ! took="$(wait_until_gone "$pid" 2)"; then
+    # Nothing else would end it.
+    kill -s KILL "$pid"
+    fail "$what: SIG$signal did not end the program within 2 s"
+  fi
+  echo "$what: SIG$signal ended the program in ${took} ms"
+  expect_status $((128 + $(kill -l "$signal"))) "$what: SIG$signal"
+  expect_same_modes
+}
+
+start_own_xvfb
+missing="$(make_show_folder missing-list)"
+rm "$missing/brelvank.qpl"
+
+# The report of the missing list comes right after the window appears and
+# would end the program at once.
+for signal in TERM HUP INT QUIT USR1 PIPE RTMIN; do
+  next_run
+  make_full_pipe
+  tmux_start "$(program_with_pid "$missing" "DISPLAY=$DISPLAY" ">'$PIPE'")"
+  wait_for_window >/dev/null || { tmux_screen >&2; fail "SIG$signal: no window appeared"; }
+  signal_held_program "$signal" "report"
+  if xdotool search --name '^BRELVANK$' >/dev/null 2>&1; then fail "SIG$signal: the window is still there"; fi
+done
+
+# Without a display: the greeting's key is typed beforehand, so only the
+# output can keep the program from ending.
+folder="$(make_show_folder)"
+for signal in TERM HUP; do
+  next_run
+  make_full_pipe
+  tmux_start "$(program_with_pid "$folder" "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER" ">'$PIPE'")"
+  program_pid >/dev/null
+  tmux_keys x
+  signal_held_program "$signal" "greeting"
+done
+echo PASS

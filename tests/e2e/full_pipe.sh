@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # With standard output a pipe nobody reads that is already full, the program
 # is held up by its first printed byte; a termination signal still ends it
-# at once through its end sequence: status 128 + signal, the window closed,
-# the terminal of its input given back. Once with a display and the report of
-# a missing list, once without a display and its greeting.
+# at once through its end sequence: status 128 + signal, the terminal of its
+# input given back. Once with a display and the report of a missing list
+# (printed after the window has gone), once without a display and its
+# greeting.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
@@ -29,21 +30,35 @@ make_full_pipe() {
   ' "$PIPE" || fail "the pipe could not be filled"
 }
 
-# Sends a signal to the program held up by the pipe and checks the way out;
-# the program must have been running long enough to be held up, since by
-# itself it would have ended (or waited for a key it was given) at once.
+# Waits until the program has put the pane's terminal in raw mode: its start
+# is done, and what it prints follows within a fraction of a second.
+wait_for_raw_terminal() {
+  local tty i
+  tty="$(tmux -L "$TMUX_SOCKET" display-message -p -t e2e '#{pane_tty}')"
+  for i in $(seq 1 200); do
+    stty -F "$tty" -a 2>/dev/null | grep -qw -- -icanon && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Sends a signal to the program held up by the pipe and checks the way out.
+# By itself the program would have ended (or read the key it was given) at
+# once, so running a second after its start it is held up by its output.
 signal_held_program() {
-  local signal="$1" what="$2" pid took
+  local signal="$1" what="$2" pid took waiting
   pid="$(program_pid)"
+  wait_for_raw_terminal || fail "$what: the program did not take its terminal"
   sleep 1
   [[ ! -s "$WORK/status" ]] || fail "$what: ended by itself with status $(cat "$WORK/status"), not held up by the pipe"
+  waiting="$(cat "/proc/$pid/wchan" 2>/dev/null || true)"
   kill -s "$signal" "$pid"
   if ! took="$(wait_until_gone "$pid" 2)"; then
     # Nothing else would end it.
     kill -s KILL "$pid"
-    fail "$what: SIG$signal did not end the program within 2 s"
+    fail "$what: SIG$signal did not end the program within 2 s (it waited in ${waiting:-?})"
   fi
-  echo "$what: SIG$signal ended the program in ${took} ms"
+  echo "$what: SIG$signal ended the program in ${took} ms (it waited in ${waiting:-?})"
   expect_status $((128 + $(kill -l "$signal"))) "$what: SIG$signal"
   expect_same_modes
 }
@@ -52,15 +67,12 @@ start_own_xvfb
 missing="$(make_show_folder missing-list)"
 rm "$missing/brelvank.qpl"
 
-# The report of the missing list comes right after the window appears and
-# would end the program at once.
+# The report of the missing list would end the program at once.
 for signal in TERM HUP INT QUIT USR1 PIPE RTMIN; do
   next_run
   make_full_pipe
   tmux_start "$(program_with_pid "$missing" "DISPLAY=$DISPLAY" ">'$PIPE'")"
-  wait_for_window >/dev/null || { tmux_screen >&2; fail "SIG$signal: no window appeared"; }
   signal_held_program "$signal" "report"
-  if xdotool search --name '^BRELVANK$' >/dev/null 2>&1; then fail "SIG$signal: the window is still there"; fi
 done
 
 # Without a display: the greeting's key is typed beforehand, so only the
@@ -70,7 +82,7 @@ for signal in TERM HUP; do
   next_run
   make_full_pipe
   tmux_start "$(program_with_pid "$folder" "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER" ">'$PIPE'")"
-  program_pid >/dev/null
+  wait_for_raw_terminal || fail "greeting: the program did not take its terminal"
   tmux_keys x
   signal_held_program "$signal" "greeting"
 done

@@ -233,11 +233,12 @@ bool TerminalConsole::wait_writable(int fd) {
 }
 
 void TerminalConsole::send(int fd, std::string_view bytes) {
-  // Write errors are ignored, as DOS ignored them. Each write waits for the
-  // descriptor to take bytes first: a write that blocks would hold up the
-  // program's slack work, and a termination signal would then never be
-  // acted on. A descriptor that takes some bytes takes at least one, and a
-  // signal ends a write that has written some, so no write blocks for good.
+  // Write errors are ignored, as DOS ignored them. Each write first waits
+  // for the descriptor to be writable, running the stall work: a write that
+  // blocked would hold up the slack work, and a termination signal would
+  // never be acted on. A writable descriptor takes at least one byte at
+  // once, and a signal ends a write that has written some, so no write
+  // outlasts a signal.
   while (!bytes.empty()) {
     if (!wait_writable(fd)) return;
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());

@@ -33,9 +33,9 @@ make_full_pipe() {
 # Waits until the program has put the pane's terminal in raw mode: its start
 # is done, and what it prints follows within a fraction of a second.
 wait_for_raw_terminal() {
-  local tty i
+  local tty
   tty="$(tmux -L "$TMUX_SOCKET" display-message -p -t e2e '#{pane_tty}')"
-  for i in $(seq 1 200); do
+  for _ in $(seq 1 200); do
     stty -F "$tty" -a 2>/dev/null | grep -qw -- -icanon && return 0
     sleep 0.05
   done

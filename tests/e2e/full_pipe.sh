@@ -9,17 +9,16 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-# A named pipe held open by a process that never reads it, filled to its
-# capacity: every byte written to it from now on waits. Its name in PIPE.
+# A named pipe filled to its capacity and held open by a process that never
+# reads it: every byte written to it from now on waits. Its name in PIPE.
 make_full_pipe() {
   PIPE="$WORK/full.$RANDOM"
   mkfifo "$PIPE"
-  # Read and write at once, so that opening it never waits for the other end.
-  sleep 600 <>"$PIPE" >/dev/null 2>&1 &
-  STARTED_PIDS+=($!)
+  # Opened for reading and writing at once, so that the open never waits for
+  # another end; the holder says when the pipe is full.
   perl -e '
     use Fcntl;
-    sysopen(my $f, $ARGV[0], O_WRONLY | O_NONBLOCK) or die "open: $!";
+    sysopen(my $f, $ARGV[0], O_RDWR | O_NONBLOCK) or die "open: $!";
     my $size = fcntl($f, 1032, 0) or die "size: $!";  # F_GETPIPE_SZ
     my $left = $size;
     while ($left > 0) {
@@ -27,7 +26,13 @@ make_full_pipe() {
       $left -= $n;
     }
     die "not full\n" if defined syswrite($f, "x");
-  ' "$PIPE" || fail "the pipe could not be filled"
+    open(my $told, ">", $ARGV[1]) or die "tell: $!";
+    print $told "full\n";
+    close $told;
+    sleep 600;
+  ' "$PIPE" "$PIPE.full" >/dev/null 2>"$PIPE.log" &
+  STARTED_PIDS+=($!)
+  wait_for_file "$PIPE.full" 10 || fail "the pipe could not be filled: $(cat "$PIPE.log")"
 }
 
 # Waits until the program has put the pane's terminal in raw mode: its start

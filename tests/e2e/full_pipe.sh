@@ -11,8 +11,10 @@ source "$(dirname "$0")/lib/process.bash"
 
 # A named pipe filled to its capacity and held open by a process that never
 # reads it: every byte written to it from now on waits. Its name in PIPE.
+PIPES=0
 make_full_pipe() {
-  PIPE="$WORK/full.$RANDOM"
+  PIPES=$((PIPES + 1))
+  PIPE="$WORK/full.$PIPES"
   mkfifo "$PIPE"
   # Opened for reading and writing at once, so that the open never waits for
   # another end; the holder says when the pipe is full.

@@ -2,6 +2,7 @@
 // The process's terminal and signals, on a real pseudo-terminal.
 #include "platform/linux/linux_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -97,6 +98,49 @@ TEST(LinuxProcess, ACrashStillGivesTheTerminalBack) {
   ASSERT_TRUE(WIFSIGNALED(result.status));
   EXPECT_EQ(WTERMSIG(result.status), SIGSEGV);
   EXPECT_TRUE(same_modes(result.before, result.after));
+}
+
+TEST(LinuxProcess, ACrashOnATerminalNobodyReadsStillGivesItsModesBackAndDies) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    NoControl control;
+    LinuxProcess process;
+    process.start(control);
+    note_terminal_touched();
+    // The terminal takes no more output: the repair's bytes cannot go out.
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    const char block[1024] = {};
+    for (int round = 0; round < 2; ++round) {
+      while (write(STDOUT_FILENO, block, sizeof block) > 0) {
+      }
+      usleep(50'000);
+    }
+    fcntl(STDOUT_FILENO, F_SETFL, flags);
+    std::raise(SIGSEGV);
+    _exit(1);
+  }
+  // The parent never reads; it waits for the child to die, a while at most.
+  int status = 0;
+  pid_t ended = 0;
+  for (int tries = 0; tries < 500 && ended == 0; ++tries) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(10'000);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(master);
+    FAIL() << "the crash hung on the terminal";
+  }
+  termios after{};
+  tcgetattr(master, &after);
+  close(master);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(after.c_lflag & (ECHO | ICANON | ISIG), static_cast<tcflag_t>(ECHO | ICANON | ISIG))
+      << "the new terminal's own modes again";
 }
 
 TEST(LinuxProcess, TerminationSignalsReachTheProgramOnItsMainFlow) {

@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -42,6 +46,85 @@ std::string drain(int fd) {
     if (n <= 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+// Fills a descriptor until it takes no more bytes, and waits a moment for a
+// terminal to move what it holds on to its other side, then fills it again;
+// returns what was written. The descriptor's own mode is left as it was.
+std::string fill(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  std::string written;
+  const std::string block(4096, 'f');
+  for (int round = 0; round < 2; ++round) {
+    for (;;) {
+      const ssize_t n = write(fd, block.data(), block.size());
+      if (n <= 0) break;
+      written.append(block, 0, static_cast<std::size_t>(n));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  fcntl(fd, F_SETFL, flags);
+  return written;
+}
+
+// A pipe that nobody reads, filled to its capacity.
+struct FullPipe {
+  FullPipe() {
+    if (pipe(ends) != 0) ADD_FAILURE() << "no pipe";
+    fill(ends[1]);
+  }
+  ~FullPipe() {
+    close(ends[0]);
+    close(ends[1]);
+  }
+  int ends[2] = {-1, -1};
+};
+
+struct Ended {};
+
+TEST(TerminalConsole, AWriteThatCannotGoOutLeavesItToTheStallWorkWhichCanEndTheProgram) {
+  const struct {
+    const char* what;
+    bool on_printer;
+    std::function<void(TerminalConsole&)> write;
+  } cases[] = {
+      {"redirected output", false, [](TerminalConsole& c) { c.write_output('o'); }},
+      {"console output", false, [](TerminalConsole& c) { c.write_console('c'); }},
+      {"printer", true, [](TerminalConsole& c) { c.write_printer('p'); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FullPipe full;
+    const int null = open("/dev/null", O_WRONLY);
+    TerminalConsole console(c.on_printer ? null : full.ends[1], c.on_printer ? full.ends[1] : -1);
+    int calls = 0;
+    console.set_stall_work([&] {
+      if (++calls == 3) throw Ended{};
+      return true;
+    });
+    EXPECT_THROW(c.write(console), Ended);
+    EXPECT_EQ(calls, 3);
+    close(null);
+  }
+}
+
+TEST(TerminalConsole, EndingOnASignalDropsWhatCannotGoOutAndStillWritesWhatCan) {
+  FullPipe full;
+  TerminalConsole console(full.ends[1], -1);
+  int calls = 0;
+  console.set_stall_work([&] {
+    ++calls;
+    return false;
+  });
+  console.write_output('a');
+  console.write_output('b');
+  EXPECT_GT(calls, 0);
+  fcntl(full.ends[0], F_SETFL, O_NONBLOCK);
+  const std::string filler = drain(full.ends[0]);
+  console.write_output('c');
+  EXPECT_EQ(drain(full.ends[0]), "c");
+  EXPECT_EQ(filler.find_first_not_of('f'), std::string::npos) << "a and b dropped, not written late";
 }
 
 TEST(TerminalConsole, OutputToAFileGetsOnlyTheProgramsBytes) {
@@ -128,6 +211,68 @@ TEST_F(TerminalConsoleOnPty, OnlyWholeControlSequencesAndPlainAsciiReachTheTermi
   }
   EXPECT_EQ(bytes.substr(bytes.size() - 6), "\x1b[?25h");
   EXPECT_NE(bytes.find("\x1b[?7h"), std::string::npos);
+}
+
+TEST_F(TerminalConsoleOnPty, ATerminalThatTakesBytesSlowlyGetsEveryByteOnceInOrder) {
+  // A grid much larger than what the terminal holds before it is read.
+  winsize size{};
+  size.ws_col = 200;
+  size.ws_row = 60;
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+  const auto run = [](TerminalConsole& console) {
+    console.set_mode(200, 60);
+    put_text(console, 1, "Error: 53 ");
+    put_text(console, 60, "the last row");
+    console.scroll_up(1, 59, 0x17);
+    console.give_back();
+  };
+  // What the run writes while a reader takes everything as it comes.
+  std::string expected;
+  {
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      while (!done.load()) {
+        expected += drain(master);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      expected += drain(master);
+    });
+    TerminalConsole console(slave, -1);
+    run(console);
+    done.store(true);
+    reader.join();
+  }
+
+  // A timer's signal stands for the program's own: it ends a write that
+  // has written some, the console then sees the terminal full, and its
+  // stall work reads a little.
+  struct sigaction quiet {
+  }, saved{};
+  quiet.sa_handler = [](int) {};
+  quiet.sa_flags = SA_RESTART;
+  sigemptyset(&quiet.sa_mask);
+  ASSERT_EQ(sigaction(SIGALRM, &quiet, &saved), 0);
+  const itimerval every_2ms{{0, 2000}, {0, 2000}};
+  const std::string filler = fill(slave);
+  std::string received;
+  int stalls = 0;
+  TerminalConsole console(slave, -1);
+  console.set_stall_work([&] {
+    ++stalls;
+    char buffer[300];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  });
+  setitimer(ITIMER_REAL, &every_2ms, nullptr);
+  run(console);
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &saved, nullptr);
+  received += drain(master);
+  EXPECT_GT(stalls, 10);
+  EXPECT_EQ(received.size(), filler.size() + expected.size());
+  EXPECT_TRUE(received == filler + expected) << "bytes lost, doubled or out of order";
 }
 
 // A real terminal (a tmux pane) shows what the bytes do.

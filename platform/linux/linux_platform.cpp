@@ -14,6 +14,12 @@ LinuxPlatform::LinuxPlatform() {
   // While a slow pipe keeps the program waiting for its next byte, the
   // window and the signals are still served.
   standard_input_.set_wait_work([this] { serve(); });
+  // The same while a pipe or a terminal nobody reads holds up a write; once
+  // the program is ending on a signal, such bytes are given up soon.
+  console_.set_stall_work([this] {
+    serve();
+    return !linux_process_.ending_on_signal();
+  });
   // A file that takes long to read (a huge item) is read between serves.
   files_.set_read_work([this] { serve(); });
 }

@@ -22,6 +22,9 @@ termios raw_terminal_modes{};
 volatile sig_atomic_t terminal_modes_saved = 0;
 std::atomic<bool> raw_in_force{false};
 std::atomic<int> pending_termination{0};
+// Stays set once a termination signal came: the end sequence it starts must
+// not wait long on output.
+std::atomic<bool> termination_arrived{false};
 std::atomic<bool> pending_stop{false};
 std::atomic<bool> pending_continue{false};
 
@@ -58,6 +61,7 @@ void leave_terminal() {
 extern "C" void on_termination_signal(int signal_number) {
   const int saved_errno = errno;
   pending_termination.store(signal_number);
+  termination_arrived.store(true);
   errno = saved_errno;
 }
 
@@ -115,6 +119,7 @@ void repair_terminal() {
 void LinuxProcess::start(ProgramControl& control) {
   control_ = &control;
   input_is_console_ = isatty(STDIN_FILENO) == 1;
+  termination_arrived.store(false);
 
   if (input_is_console_ && tcgetattr(STDIN_FILENO, &saved_terminal_modes) == 0) {
     // Raw input: no echo, no line editing, Ctrl+C and Ctrl+\ are keys, reads
@@ -144,6 +149,8 @@ void LinuxProcess::start(ProgramControl& control) {
 }
 
 bool LinuxProcess::terminal_keys_live() const { return raw_in_force.load(); }
+
+bool LinuxProcess::ending_on_signal() const { return termination_arrived.load(); }
 
 void LinuxProcess::give_back() {
   if (!started_) return;

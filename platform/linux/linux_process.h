@@ -40,6 +40,10 @@ class LinuxProcess final : public ProcessState {
   // foreground.
   bool terminal_keys_live() const;
 
+  // Whether a termination signal has come since start: the program is
+  // ending on it, whether or not the slack work has acted on it yet.
+  bool ending_on_signal() const;
+
   // Pace slack work: a termination signal that arrived ends the program here,
   // on the main flow, through ProgramControl; a stop request gives the
   // terminal back, stops, and takes it again when continued in the foreground.

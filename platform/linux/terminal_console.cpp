@@ -2,6 +2,7 @@
 #include "platform/linux/terminal_console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -37,6 +38,14 @@ char shown_character(std::uint8_t character) {
   return static_cast<char>(character);
 }
 
+// How long one wait for a descriptor to take more bytes lasts before the
+// stall work runs.
+constexpr int wait_slice_ms = 4;
+// Once the program is ending on a signal, how long its output may wait in
+// all: enough for a slow terminal to take the sequences that give it back,
+// short enough that the end is not held up by a reader that never reads.
+constexpr int ending_wait_ms = 20;
+
 bool descriptor_open(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
 
 }  // namespace
@@ -46,7 +55,8 @@ TerminalConsole::TerminalConsole() : TerminalConsole(STDOUT_FILENO, 4) {}
 TerminalConsole::TerminalConsole(int output_fd, int printer_fd)
     : output_fd_(output_fd),
       printer_fd_(descriptor_open(printer_fd) ? printer_fd : -1),
-      output_is_screen_(isatty(output_fd) == 1) {}
+      output_is_screen_(isatty(output_fd) == 1),
+      ending_wait_left_ms_(ending_wait_ms) {}
 
 TerminalConsole::Cell& TerminalConsole::cell(int row, int column) {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
@@ -210,11 +220,29 @@ void TerminalConsole::give_back() {
   note_terminal_given_back();
 }
 
-void TerminalConsole::send(int fd, std::string_view bytes) const {
-  // Write errors are ignored, as DOS ignored them; an interrupted write goes on.
+bool TerminalConsole::wait_writable(int fd) {
+  for (;;) {
+    pollfd request{fd, POLLOUT, 0};
+    const int ready = ::poll(&request, 1, stall_work_ ? wait_slice_ms : -1);
+    // Ready, hung up or not a file: the write says which.
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+    if (!stall_work_ || stall_work_()) continue;
+    if (ending_wait_left_ms_ <= 0) return false;
+    ending_wait_left_ms_ -= wait_slice_ms;
+  }
+}
+
+void TerminalConsole::send(int fd, std::string_view bytes) {
+  // Write errors are ignored, as DOS ignored them. Each write first waits
+  // for the descriptor to be writable, running the stall work: a write that
+  // blocked would hold up the slack work, and a termination signal would
+  // never be acted on. A writable descriptor takes at least one byte at
+  // once, and a signal ends a write that has written some, so no write
+  // outlasts a signal.
   while (!bytes.empty()) {
+    if (!wait_writable(fd)) return;
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

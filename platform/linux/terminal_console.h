@@ -4,6 +4,7 @@
 // redirected standard output.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,14 @@ class TerminalConsole final : public TextConsole {
   void write_console(std::uint8_t byte) override;
   void give_back() override;
 
+  // Run every few milliseconds while a write waits for its descriptor (a
+  // pipe or a terminal nobody reads), so that window events and termination
+  // signals are still seen; it may end the program and not return. It
+  // returns whether the write is to go on waiting: false once the program is
+  // ending on a signal, when bytes that still cannot go out after a short
+  // while are dropped. Without it a write waits as long as it takes.
+  void set_stall_work(std::function<bool()> work) { stall_work_ = std::move(work); }
+
  private:
   struct Cell {
     std::uint8_t character = ' ';
@@ -43,7 +52,8 @@ class TerminalConsole final : public TextConsole {
   void draw_cell(std::string& out, int row, int column);
   void draw_row(std::string& out, int row);
   int lowest_text_row() const;
-  void send(int fd, std::string_view bytes) const;
+  void send(int fd, std::string_view bytes);
+  bool wait_writable(int fd);
 
   int output_fd_;
   int printer_fd_;
@@ -66,6 +76,11 @@ class TerminalConsole final : public TextConsole {
   // terminal's own cursor.
   bool console_text_last_ = false;
   std::uint8_t last_console_byte_ = '\n';
+
+  std::function<bool()> stall_work_;
+  // What is left of the wait the output gets once the program is ending on
+  // a signal; shared by every write from then on.
+  int ending_wait_left_ms_;
 };
 
 }  // namespace brelvank::platform

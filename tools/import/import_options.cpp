@@ -17,6 +17,7 @@ ImportOptions parse_import_options(std::span<const std::string> arguments) {
   while (!reader.done()) {
     if (reader.take_end_of_options()) continue;
     if (reader.at_operand()) {
+      if (reader.current().empty()) throw UsageProblem("the picture's name is empty");
       if (picture) throw UsageProblem("one picture only: " + *picture + ", " + reader.current());
       picture = reader.current();
       reader.skip();

@@ -23,10 +23,12 @@ inline void put_chunk(std::vector<std::uint8_t>& png, const std::string& type,
   put32(static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
 
-// Rows are given packed as the file holds them, without filter bytes.
+// Rows are given packed as the file holds them, without filter bytes; a
+// transparency chunk follows the palette when given.
 inline std::vector<std::uint8_t> raw_png(std::uint32_t width, std::uint32_t height, std::uint8_t colour_type,
                                          std::uint8_t bit_depth, const std::vector<std::uint8_t>& plte,
-                                         const std::vector<std::vector<std::uint8_t>>& rows) {
+                                         const std::vector<std::vector<std::uint8_t>>& rows,
+                                         const std::vector<std::uint8_t>& trns = {}) {
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
   for (std::uint32_t v : {width, height}) {
@@ -35,6 +37,7 @@ inline std::vector<std::uint8_t> raw_png(std::uint32_t width, std::uint32_t heig
   header.insert(header.end(), {bit_depth, colour_type, 0, 0, 0});
   put_chunk(png, "IHDR", header);
   if (!plte.empty()) put_chunk(png, "PLTE", plte);
+  if (!trns.empty()) put_chunk(png, "tRNS", trns);
   std::vector<std::uint8_t> raw;
   for (const auto& row : rows) {
     raw.push_back(0);

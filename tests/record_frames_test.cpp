@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder's pieces on their own: which states become frames and for how
-// long, the changed rectangle of a frame, and the GIF's exact colours.
+// long, the changed rectangle of a frame, and the GIF's frames and colours.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,7 @@ SurfaceEvent at(std::uint64_t tick, std::uint8_t index, PaletteRegister colour) 
   return {tick, SurfaceEvent::Kind::palette, index, colour, 0};
 }
 
-TEST(ShownFrames, DelaysFollowTheRunningTotalAndUnseenStatesFallAway) {
+TEST(ShownFrames, NoFrameIsShorterThanTwoHundredthsAndTheTotalFollowsTheTicks) {
   struct Case {
     const char* name;
     std::vector<SurfaceEvent> changes;  // after the picture is up at tick 1000
@@ -55,17 +56,24 @@ TEST(ShownFrames, DelaysFollowTheRunningTotalAndUnseenStatesFallAway) {
     std::vector<PaletteRegister> colours;  // of entry 5, frame by frame
   };
   const Case cases[] = {
-      {"three states of 1.5 hundredths",
+      {"two hundredths are seen", {at(1200, 5, green), at(1400, 5, red)}, 1600, {2, 2, 2}, {red, green, red}},
+      {"a moment of dark between two lights: the next light comes sooner",
+       {at(1248, 5, {}), at(1250, 5, green)},
+       1500,
+       {2, 3},
+       {red, green}},
+      {"one hundredth goes to the state after it",
        {at(1150, 5, green), at(1300, 5, blue)},
        1450,
-       {2, 1, 2},
-       {red, green, blue}},
-      {"exactly one step is seen",
-       {at(1200, 5, green), at(1300, 5, red)},
+       {2, 3},
+       {red, blue}},
+      {"states of one hundredth each: every other one is seen",
+       {at(1100, 5, green), at(1200, 5, blue), at(1300, 5, red), at(1400, 5, green)},
        1500,
-       {2, 1, 2},
-       {red, green, red}},
-      {"shorter than half a step is not; its neighbours join",
+       {2, 3},
+       {green, red}},
+      {"a short last state goes to the frame before", {at(1400, 5, green)}, 1450, {5}, {red}},
+      {"a short state between two alike: one frame",
        {at(1200, 5, green), at(1240, 5, red)},
        1500,
        {5},
@@ -76,6 +84,7 @@ TEST(ShownFrames, DelaysFollowTheRunningTotalAndUnseenStatesFallAway) {
        1500,
        {2, 3},
        {red, blue}},
+      {"a recording shorter than a frame is one frame", {}, 1100, {1}, {red}},
   };
   const std::vector<PictureMemory> memories = block_pictures();
   for (const Case& c : cases) {
@@ -88,12 +97,15 @@ TEST(ShownFrames, DelaysFollowTheRunningTotalAndUnseenStatesFallAway) {
     const std::vector<ShownFrame> frames = record::shown_frames(events, memories, c.end, 0);
     std::vector<std::uint32_t> delays;
     std::vector<PaletteRegister> colours;
+    std::uint32_t total = 0;
     for (const ShownFrame& frame : frames) {
       delays.push_back(frame.delay);
       colours.push_back(frame.palette[5]);
+      total += frame.delay;
     }
     EXPECT_EQ(delays, c.delays) << c.name;
     EXPECT_EQ(colours, c.colours) << c.name;
+    EXPECT_EQ(total, (c.end - 1000 + 50) / 100) << c.name;
   }
 }
 
@@ -159,7 +171,16 @@ TEST(FrameRenderer, TheChangedRectangleIsExactlyWhereThePicturesDiffer) {
   EXPECT_TRUE(renderer.draw(frame).empty());
 }
 
-TEST(GifEncoder, EveryColourExactEvenBeyondOneTable) {
+std::uint32_t distance(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += static_cast<std::uint32_t>(d * d);
+  }
+  return sum;
+}
+
+TEST(GifEncoder, AFrameOfMoreColoursThanATableHoldsIsStillOneImage) {
   // 40x20 pixels of 800 different colours, then 300 of them changed again.
   record::Image first(40, 20);
   for (std::size_t i = 0; i < first.pixels.size(); ++i)
@@ -171,6 +192,7 @@ TEST(GifEncoder, EveryColourExactEvenBeyondOneTable) {
   record::GifEncoder encoder(40, 20);
   encoder.add_frame(first, nullptr, {0, 0, 40, 20}, 7);
   encoder.add_frame(second, &first, {5, 5, 30, 10}, 70000);  // beyond one frame's longest delay
+  encoder.add_hold(65536);                                   // one hundredth more than one frame holds
   const std::vector<std::uint8_t> bytes = encoder.finish();
 
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -182,23 +204,51 @@ TEST(GifEncoder, EveryColourExactEvenBeyondOneTable) {
   std::filesystem::remove(path);
 
   EXPECT_TRUE(gif.loops);
-  const auto rgb = [](const record::Image& image) {
-    std::vector<std::uint32_t> pixels;
-    for (std::uint32_t p : image.pixels) pixels.push_back(p & 0xFFFFFFu);
-    return pixels;
+  // A viewer shows every image as a frame, however short its delay: one
+  // image a frame, then holds, none shorter than two hundredths.
+  std::vector<std::uint32_t> delays;
+  for (const testing::PlayedFrame& frame : gif.frames) delays.push_back(frame.delay);
+  ASSERT_EQ(delays, (std::vector<std::uint32_t>{7, 65535, 4465, 65534, 2}));
+
+  // Each picture with one table: the colours it keeps exact, every other
+  // pixel the nearest of them; what did not change stays as shown before.
+  const auto check_picture = [](const std::vector<std::uint32_t>& shown, const record::Image& image,
+                                const std::vector<std::uint32_t>* before, const char* which) {
+    std::vector<std::uint32_t> table;
+    std::size_t exact = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const bool changed = before == nullptr || (image.pixels[i] & 0xFFFFFFu) != ((*before)[i] & 0xFFFFFFu);
+      if (!changed) continue;
+      if (std::find(table.begin(), table.end(), shown[i]) == table.end()) table.push_back(shown[i]);
+    }
+    EXPECT_LE(table.size(), 256u) << which;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const std::uint32_t want = image.pixels[i] & 0xFFFFFFu;
+      if (shown[i] == want) ++exact;
+      std::uint32_t nearest = ~0u;
+      for (std::uint32_t t : table) nearest = std::min(nearest, distance(t, want));
+      EXPECT_EQ(distance(shown[i], want), nearest) << which << ", pixel " << i;
+    }
+    EXPECT_GE(exact, 255u) << which;
   };
-  // Each picture is whole when its delay starts; the pieces before carry none.
-  std::vector<const testing::PlayedFrame*> timed;
-  for (const testing::PlayedFrame& frame : gif.frames) {
-    if (frame.delay > 0) timed.push_back(&frame);
+  check_picture(gif.frames[0].canvas, first, nullptr, "the first picture");
+  std::vector<std::uint32_t> second_changed;
+  std::vector<std::uint32_t> first_shown;
+  record::Image only_changed(30, 10);
+  for (int y = 5; y < 15; ++y) {
+    for (int x = 5; x < 35; ++x) {
+      second_changed.push_back(gif.frames[1].canvas[static_cast<std::size_t>(y * 40 + x)]);
+      only_changed.pixels[static_cast<std::size_t>((y - 5) * 30 + x - 5)] =
+          second.pixels[static_cast<std::size_t>(y * 40 + x)];
+    }
   }
-  ASSERT_EQ(timed.size(), 3u);
-  EXPECT_EQ(timed[0]->canvas, rgb(first));
-  EXPECT_EQ(timed[0]->delay, 7u);
-  EXPECT_EQ(timed[1]->canvas, rgb(second));
-  EXPECT_EQ(timed[1]->delay + timed[2]->delay, 70000u);
-  EXPECT_EQ(timed[2]->canvas, rgb(second));
-  EXPECT_GT(gif.frames.size(), 4u) << "800 colours need pieces";
+  check_picture(second_changed, only_changed, nullptr, "the changed rectangle");
+  for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+    const int x = static_cast<int>(i % 40), y = static_cast<int>(i / 40);
+    if (x >= 5 && x < 35 && y >= 5 && y < 15) continue;
+    EXPECT_EQ(gif.frames[1].canvas[i], gif.frames[0].canvas[i]) << "pixel " << i;
+  }
+  for (std::size_t f = 2; f < gif.frames.size(); ++f) EXPECT_EQ(gif.frames[f].canvas, gif.frames[1].canvas);
 }
 
 TEST(KeyNames, PressAndReleaseInScanCodesOfSetOne) {

@@ -84,8 +84,9 @@ class Recorder : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   Outcome record(const std::string& arguments) {
-    const std::string command = "cd \"" + folder_.string() + "\" && \"" + BRELVANK_RECORD_BINARY + "\" " +
-                                arguments + " >run.out 2>run.err";
+    // A run that has not ended in two minutes has hung: status 124.
+    const std::string command = "cd \"" + folder_.string() + "\" && timeout -k 5 120 \"" +
+                                BRELVANK_RECORD_BINARY + "\" " + arguments + " >run.out 2>run.err";
     Outcome run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -327,6 +328,42 @@ TEST_F(Recorder, WithoutSecondsItStopsAtTheEndOfTheSecondFlash) {
   EXPECT_NEAR(gif.duration() / 100.0, expected, start_up_allowance + 2 * step);
 }
 
+TEST_F(Recorder, EveryFrameAViewerShowsLastsTwoHundredthsOrMoreAndIsOneImage) {
+  // Viewers show an image of one hundredth or none for a tenth of a second,
+  // and every image as a frame of its own. F2 twice makes holds of a few
+  // hundredths, where the moment of dark between two lights can round to one.
+  const Outcome bands = record("--seconds 20 --keys F2@0.5,F2@0.6 --output bands.gif");
+  ASSERT_EQ(bands.status, 0) << bands.err;
+  // The show's own picture at 640x480 blends rows into more colours than
+  // one table holds.
+  const fs::path data = fs::path(BRELVANK_SOURCE_DIR) / "data";
+  fs::copy_file(data / "brelvank.bin", folder_ / "brelvank.bin", fs::copy_options::overwrite_existing);
+  fs::copy_file(data / "brelvank.qpl", folder_ / "brelvank.qpl", fs::copy_options::overwrite_existing);
+  const Outcome own = record("--seconds 20 --keys F2@0.5,F2@0.6 --output own.gif");
+  ASSERT_EQ(own.status, 0) << own.err;
+
+  for (const char* name : {"bands.gif", "own.gif"}) {
+    const PlayedGif gif = testing::play_gif((folder_ / name).string());
+    for (std::size_t i = 0; i < gif.frames.size(); ++i)
+      EXPECT_GE(gif.frames[i].delay, 2u) << name << ", frame " << i + 1 << " of " << gif.frames.size();
+    EXPECT_NEAR(gif.duration() / 100.0, 20 - 0.1003, step) << name;
+  }
+  // The light runs from band to band with no dark frame between two.
+  const PlayedGif gif = testing::play_gif((folder_ / "bands.gif").string());
+  const std::vector<Stretch> stretches = stretches_of(gif);
+  int flashes = 0;
+  for (std::size_t i = 1; i < stretches.size(); ++i) {
+    const int lit = lit_band(stretches[i].look);
+    ASSERT_NE(lit, -2) << "two bands lit at " << stretches[i].start << " s";
+    if (lit > 0) {
+      EXPECT_EQ(lit_band(stretches[i - 1].look), lit - 1)
+          << "band " << lit << " at " << stretches[i].start << " s";
+    }
+    if (lit == 8) ++flashes;
+  }
+  EXPECT_GE(flashes, 5);
+}
+
 TEST_F(Recorder, SameBytesEveryRun) {
   ASSERT_EQ(record("--seconds 4.5 --keys F2@0.5,F2@0.6 --output one.gif").status, 0);
   ASSERT_EQ(record("--seconds 4.5 --keys F2@0.5,F2@0.6 --output two.gif").status, 0);
@@ -341,10 +378,10 @@ TEST_F(Recorder, SameBytesEveryRun) {
 
 TEST_F(Recorder, BadCommandLinesEndWithStatusTwoAndNoOutput) {
   const char* const cases[] = {
-      "--bogus",        "extra",           "--seconds",   "--seconds abc", "--seconds 0", "--seconds -1",
-      "--seconds 4000", "--seconds 1e400", "--seconds=",  "--scale 0",     "--scale 9",   "--scale 2.5",
-      "--keys F13@1",   "--keys a",        "--keys @1",   "--keys a@x",    "--keys a@1,", "--keys a@-1",
-      "--help=yes",     "--output ''",     "--frames ''",
+      "--bogus",        "extra",           "--seconds",   "--seconds abc",     "--seconds 0", "--seconds -1",
+      "--seconds 4000", "--seconds 1e400", "--seconds=",  "--scale 0",         "--scale 9",   "--scale 2.5",
+      "--keys F13@1",   "--keys a",        "--keys @1",   "--keys a@x",        "--keys a@1,", "--keys a@-1",
+      "--help=yes",     "--output ''",     "--frames ''", "--seconds 0.00004",
   };
   for (const char* arguments : cases) {
     const Outcome run = record(arguments);

@@ -62,6 +62,9 @@ struct ToolRun {
   std::string err;
 };
 
+// A run that takes longer has hung: it ends with status 124.
+inline constexpr int tool_seconds = 60;
+
 // Runs a program with arguments (each quoted) in a folder.
 inline ToolRun run_tool(const std::string& program, const std::vector<std::string>& arguments,
                         const fs::path& folder) {
@@ -72,7 +75,8 @@ inline ToolRun run_tool(const std::string& program, const std::vector<std::strin
   };
   const fs::path out = fs::temp_directory_path() / ("brelvank-tool-out-" + std::to_string(::getpid()));
   const fs::path err = fs::temp_directory_path() / ("brelvank-tool-err-" + std::to_string(::getpid()));
-  std::string command = "cd " + quoted(folder.string()) + " && " + quoted(program);
+  std::string command = "cd " + quoted(folder.string()) + " && timeout -k 5 " + std::to_string(tool_seconds) +
+                        " " + quoted(program);
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
   const int raw = std::system(command.c_str());

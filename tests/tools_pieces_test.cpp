@@ -91,6 +91,17 @@ TEST(ToolScreenFit, AreaAveragingKeepsTheMeanAndHardEdges) {
   EXPECT_EQ(rows, (std::vector<float>{0.5f, 10, 2.5f, 10}));
 }
 
+TEST(ToolScreenFit, OverBlackOpaqueLevelsStayAndTransparentOnesAreBlack) {
+  for (int v = 0; v < 256; ++v) {
+    const auto level = static_cast<std::uint8_t>(v);
+    const Rgb colour{level, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2)};
+    EXPECT_EQ(over_black(colour, 255), colour) << v;
+    EXPECT_EQ(over_black(colour, 0), Rgb{}) << v;
+  }
+  // Half of white's light, not half its level.
+  EXPECT_EQ(over_black({255, 255, 255}, 128), (Rgb{188, 188, 188}));
+}
+
 TEST(ToolScreenFit, AMarkerTouchingAScreenPixelMakesItThatLight) {
   // A 1280x960 mask shrinks four times: one marked pixel still lights its
   // screen pixel, and the marker covering most of a pixel wins it.

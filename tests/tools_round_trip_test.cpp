@@ -4,6 +4,7 @@
 // with its message and status, no output touched.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,6 +172,55 @@ TEST(ToolRoundTrip, AShortPaletteOfPackedIndicesLeavesTheOtherEntriesAsTheScreen
   }
 }
 
+TEST(ToolRoundTrip, AnIndexedPicturesTransparencyShowsOverBlackAsTheSamePixelsInRgbaDo) {
+  // Entry 1 a hidden magenta, entry 9 half transparent, entry 10 past the
+  // transparency chunk and so opaque; the same pixels once as RGBA.
+  const std::vector<Rgb> colours{{0, 0, 0},    {255, 0, 255},  {1, 2, 3},     {4, 5, 6},
+                                 {7, 8, 9},    {10, 11, 12},   {13, 14, 15},  {16, 17, 18},
+                                 {19, 20, 21}, {200, 120, 40}, {30, 160, 220}};
+  const std::vector<std::uint8_t> alpha{255, 0, 255, 255, 255, 255, 255, 255, 255, 128};
+  const auto entry_at = [](int x, int y) -> std::uint8_t {
+    return y < 100 ? (x < 160 ? 1 : 9) : (x < 160 ? 10 : 0);
+  };
+  std::vector<std::uint8_t> plte;
+  for (const Rgb& c : colours) plte.insert(plte.end(), {c.red, c.green, c.blue});
+  std::vector<std::vector<std::uint8_t>> indexed_rows, rgba_rows;
+  for (int y = 0; y < height; ++y) {
+    indexed_rows.emplace_back();
+    rgba_rows.emplace_back();
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t e = entry_at(x, y);
+      indexed_rows.back().push_back(e);
+      const Rgb c = colours[e];
+      rgba_rows.back().insert(rgba_rows.back().end(),
+                              {c.red, c.green, c.blue, e < alpha.size() ? alpha[e] : std::uint8_t{255}});
+    }
+  }
+  ToolFolder folder;
+  folder.write("indexed.png", raw_png(width, height, 3, 8, plte, indexed_rows, alpha));
+  folder.write("rgba.png", raw_png(width, height, 6, 8, {}, rgba_rows));
+  std::vector<PngPicture> shown;
+  for (const std::string name : {"indexed", "rgba"}) {
+    fs::create_directory(folder / name);
+    const ToolRun run = run_import({name + ".png", "--output-dir", name}, folder.path());
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    const ToolRun out = run_export({"--output", "shown.png"}, folder / name);
+    ASSERT_EQ(out.status, 0) << name << ": " << out.err;
+    shown.push_back(read_png((folder / name / "shown.png").string()));
+  }
+  const auto colour = [&](const PngPicture& p, int x, int y) {
+    return p.palette[p.indices[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]];
+  };
+  for (const PngPicture& p : shown) {
+    EXPECT_EQ(colour(p, 10, 10), Rgb{}) << "a fully transparent pixel is black";
+    EXPECT_EQ(colour(p, 10, 150), eight_bit_colour(six_bit_colour(colours[10]))) << "an opaque pixel";
+  }
+  const Rgb half = colour(shown[0], 200, 10);
+  EXPECT_EQ(half, colour(shown[1], 200, 10)) << "half transparent, indexed and RGBA";
+  EXPECT_TRUE(half.red < 200 && half.green < 120 && half.blue < 40 && half.red > 100)
+      << int{half.red} << "," << int{half.green} << "," << int{half.blue};
+}
+
 TEST(ToolRoundTrip, TheShowsOwnPictureImportsBackToTheShippedFilesByteForByte) {
   ToolFolder folder;
   folder.write("brelvank.bin", committed("brelvank.bin"));
@@ -310,6 +360,15 @@ class ToolBadInputs : public ::testing::Test {
     folder_.write("photo.png", rgb_png(640, 480, Quadrants{640, 480}.rgb()));
     folder_.write("mask_small.png", mask_png(320, 240, {{0, 0, 0, 10, 10}}));
     folder_.write("mask_plain.png", rgb_png(640, 480, Quadrants{640, 480}.rgb()));
+    folder_.write("no_columns.png", raw_png(0, 200, 2, 8, {}, std::vector<std::vector<std::uint8_t>>(200)));
+    folder_.write("no_rows.png", raw_png(320, 0, 2, 8, {}, {}));
+    // A pipe with no writer would hold a reader for ever; files of a size no
+    // picture needs, sparse so that they cost nothing here.
+    ::mkfifo((folder_ / "pipe.png").c_str(), 0600);
+    folder_.write("64mib.png", "");
+    fs::resize_file(folder_ / "64mib.png", 64u << 20);
+    folder_.write("over_64mib.png", "");
+    fs::resize_file(folder_ / "over_64mib.png", (64u << 20) + 1);
     fs::create_directory(folder_ / "out");
   }
 
@@ -331,6 +390,19 @@ TEST_F(ToolBadInputs, EachIsRefusedWithItsMessageAndStatusAndNoFileWritten) {
        1,
        "palette257.png: its palette has 257 colours; a PNG palette has at most 256"},
       {"a picture too large", {"huge.png"}, 1, "huge.png: the picture is larger than 8192 x 8192 pixels"},
+      {"no columns", {"no_columns.png"}, 1, "no_columns.png: the picture has no pixels: it is 0 x 200"},
+      {"no rows", {"no_rows.png"}, 1, "no_rows.png: the picture has no pixels: it is 320 x 0"},
+      {"a named pipe", {"pipe.png"}, 1, "pipe.png: not a file but a named pipe"},
+      {"a named pipe for a mask",
+       {"photo.png", "--lights", "pipe.png"},
+       1,
+       "pipe.png: not a file but a named pipe"},
+      {"a device that never ends", {"/dev/zero"}, 1, "/dev/zero: not a file but a device"},
+      {"a file of 64 MiB is still read", {"64mib.png"}, 1, "64mib.png: not a PNG file"},
+      {"a file over 64 MiB",
+       {"over_64mib.png"},
+       1,
+       "over_64mib.png: too large for a picture (67108865 bytes; at most 64 MiB are taken)"},
       {"an index past the palette",
        {"index_past.png"},
        1,
@@ -356,6 +428,11 @@ TEST_F(ToolBadInputs, EachIsRefusedWithItsMessageAndStatusAndNoFileWritten) {
        "--lights is for other pictures"},
       {"no picture", {}, 2, "brelvank-import: no picture given\nTry 'brelvank-import --help'"},
       {"two pictures", {"a.png", "b.png"}, 2, "one picture only: a.png, b.png"},
+      {"an empty picture name", {""}, 2, "the picture's name is empty"},
+      {"an empty output folder name",
+       {"photo.png", "--output-dir", ""},
+       2,
+       "option --output-dir needs a value"},
       {"an unknown option", {"photo.png", "--colours", "16"}, 2, "unknown option --colours"},
       {"an option without its value", {"photo.png", "--lights"}, 2, "option --lights needs a value"},
       {"a flag with a value",
@@ -439,10 +516,16 @@ TEST_F(ToolBadInputs, ShowFilesTheShowWouldStopAtAreRefusedWithTheShowsError) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     EXPECT_EQ(show.names(), before) << c.name << ": a file was written";
   }
-  const ToolRun options = run_export({"--scale", "0"}, folder_.path());
-  EXPECT_EQ(options.status, 2);
-  EXPECT_NE(options.err.find("--scale takes a whole number from 1 to 12, not '0'"), std::string::npos)
-      << options.err;
+  const std::vector<BadCase> bad_options{
+      {"a scale of 0", {"--scale", "0"}, 2, "--scale takes a whole number from 1 to 12, not '0'"},
+      {"an empty output name", {"--output", ""}, 2, "brelvank-export: option --output needs a value"},
+      {"an empty output name after =", {"--output="}, 2, "option --output needs a value"},
+  };
+  for (const BadCase& c : bad_options) {
+    const ToolRun run = run_export(c.arguments, folder_.path());
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+  }
 }
 
 TEST(ToolHelp, HelpAndVersionOfBothPrograms) {

@@ -17,6 +17,7 @@ ImportOptions parse_import_options(std::span<const std::string> arguments) {
   while (!reader.done()) {
     if (reader.take_end_of_options()) continue;
     if (reader.at_operand()) {
+      if (reader.current().empty()) throw UsageProblem("the picture's name is empty");
       if (picture) throw UsageProblem("one picture only: " + *picture + ", " + reader.current());
       picture = reader.current();
       reader.skip();
@@ -45,7 +46,8 @@ std::string import_help() {
       "Usage: brelvank-import PICTURE [--lights MASK] [--keep-light-colours] [--output-dir DIR]\n"
       "Makes the show's two files, brelvank.bin (the picture) and brelvank.qpl (its\n"
       "palette list), from a PNG picture, and writes them into DIR (default: the\n"
-      "current folder), each replaced only as a whole.\n"
+      "current folder), the two replaced together: after a failure or Ctrl+C, DIR\n"
+      "holds the old pair or the new one, never one file of each.\n"
       "\n"
       "An indexed PNG of 320x200 pixels is taken as it is: its indices become the\n"
       "picture and its palette the list (8-bit levels to the nearest of the 64\n"

@@ -33,6 +33,13 @@ std::uint8_t srgb_level(float linear) {
 
 }  // namespace
 
+Rgb over_black(Rgb colour, std::uint8_t alpha) {
+  const auto& linear = linear_levels();
+  const float opacity = static_cast<float>(alpha) / 255.0f;
+  return {srgb_level(linear[colour.red] * opacity), srgb_level(linear[colour.green] * opacity),
+          srgb_level(linear[colour.blue] * opacity)};
+}
+
 ScreenArea fitted_area(int width, int height) {
   if ((width == screen_width && height == screen_height) || width * 3L == height * 4L) {
     return {0, 0, screen_width, screen_height};

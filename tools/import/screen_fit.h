@@ -20,6 +20,11 @@ struct ScreenArea {
   friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
 };
 
+// A colour of some opacity as it shows over black: weighted by its opacity in
+// linear light, as every pixel of a fitted picture is. Fully transparent is
+// black; opaque is the colour itself.
+Rgb over_black(Rgb colour, std::uint8_t alpha);
+
 // A 4:3 picture covers the whole screen; a wider one its full width, a taller
 // one its full height, centred. A picture of exactly 320x200 pixels was made
 // for this screen and covers it pixel for pixel.

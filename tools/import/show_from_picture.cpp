@@ -52,8 +52,11 @@ ShowMade take_indexed(const PictureIn& picture, bool keep_light_colours) {
   std::copy(picture.png.indices.begin(), picture.png.indices.end(), made.pixels.begin());
   ScreenPalette palette{};
   EntryFlags has_colour{};
+  // The show has no transparency: an entry is seen over black, as the
+  // pixels of a fitted picture are.
   for (std::size_t e = 0; e < picture.png.palette.size() && e < palette.size(); ++e) {
-    palette[e] = six_bit_colour(picture.png.palette[e]);
+    const std::uint8_t alpha = e < picture.png.palette_alpha.size() ? picture.png.palette_alpha[e] : 255;
+    palette[e] = six_bit_colour(over_black(picture.png.palette[e], alpha));
     has_colour[e] = true;
   }
   if (!keep_light_colours) {

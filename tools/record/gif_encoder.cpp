@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tools/record/screen_timeline.h"
+
 namespace brelvank::record {
 
 namespace {
@@ -55,6 +57,26 @@ std::vector<std::uint32_t> colours_by_use(const Image& now, const Image* before,
   return colours;
 }
 
+// The entry of a sorted table nearest to a colour, by the distance of its
+// components (ties to the first).
+GifPixelType nearest_index(const std::vector<std::uint32_t>& table, std::uint32_t colour) {
+  const auto component = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFFu); };
+  std::size_t best = 0;
+  int best_distance = 1 << 30;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    int distance = 0;
+    for (int shift : {16, 8, 0}) {
+      const int d = component(table[i], shift) - component(colour, shift);
+      distance += d * d;
+    }
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = i;
+    }
+  }
+  return static_cast<GifPixelType>(best);
+}
+
 }  // namespace
 
 GifEncoder::GifEncoder(int width, int height) {
@@ -80,7 +102,9 @@ GifEncoder::~GifEncoder() {
 }
 
 std::uint16_t GifEncoder::take_delay(std::uint32_t& delay) {
-  const std::uint32_t taken = std::min(delay, longest_delay);
+  std::uint32_t taken = std::min(delay, longest_delay);
+  // What is left must make a frame long enough to be shown as itself.
+  if (delay > taken && delay - taken < shortest_delay) taken -= shortest_delay - (delay - taken);
   delay -= taken;
   return static_cast<std::uint16_t>(taken);
 }
@@ -98,38 +122,36 @@ void GifEncoder::put_control(std::uint16_t delay, int transparent_index) {
 }
 
 void GifEncoder::put_frame(const Image& now, const Image* before, Rect rect, std::uint16_t delay) {
-  const std::vector<std::uint32_t> colours = colours_by_use(now, before, rect);
-  // Blended rows and columns can give a rectangle more colours than one
-  // table holds. Then it goes as several pieces over the same place, each
-  // with the next most used colours and the rest left transparent: all but
-  // the last with no delay, so they show together, and the first already
-  // the whole picture but for its rarest colours.
-  const std::size_t whole_table =
-      colour_table_size - (before != nullptr || colours.size() > colour_table_size ? 1 : 0);
-  const std::size_t pieces = std::max<std::size_t>(1, (colours.size() + whole_table - 1) / whole_table);
-  for (std::size_t piece = 0; piece < pieces; ++piece) {
-    const auto from = colours.begin() + static_cast<std::ptrdiff_t>(piece * whole_table);
-    const auto to =
-        colours.begin() + static_cast<std::ptrdiff_t>(std::min(colours.size(), (piece + 1) * whole_table));
-    std::vector<std::uint32_t> table_colours(from, to);
-    std::sort(table_colours.begin(), table_colours.end());
-    put_piece(now, before, rect, table_colours, piece + 1 == pieces ? delay : 0);
+  // Every pixel of the rectangle that did not change is left as it was.
+  bool transparent = false;
+  for (int y = rect.y; y < rect.y + rect.height && !transparent; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width && !transparent; ++x)
+      transparent = unchanged(before, now, x, y);
   }
-}
-
-void GifEncoder::put_piece(const Image& now, const Image* before, Rect rect,
-                           const std::vector<std::uint32_t>& colours, std::uint16_t delay) {
-  const auto index_of = [&](std::uint32_t colour) -> std::optional<GifPixelType> {
+  // Blended rows and columns can give a rectangle more colours than one
+  // table holds. A viewer shows every image of a GIF as a frame of its own,
+  // however short its delay, so the frame stays one image: its most used
+  // colours exact, each of the rarer ones shown as the nearest of those.
+  std::vector<std::uint32_t> colours = colours_by_use(now, before, rect);
+  const std::size_t table_room = colour_table_size - (transparent ? 1 : 0);
+  std::vector<std::uint32_t> rarer;
+  if (colours.size() > table_room) {
+    rarer.assign(colours.begin() + static_cast<std::ptrdiff_t>(table_room), colours.end());
+    colours.resize(table_room);
+  }
+  std::sort(colours.begin(), colours.end());
+  const auto exact_index = [&](std::uint32_t colour) -> std::optional<GifPixelType> {
     const auto found = std::lower_bound(colours.begin(), colours.end(), colour);
     if (found == colours.end() || *found != colour) return std::nullopt;
     return static_cast<GifPixelType>(found - colours.begin());
   };
-  // Every pixel of the piece that it does not paint stays as it was.
-  bool transparent = false;
-  for (int y = rect.y; y < rect.y + rect.height && !transparent; ++y) {
-    for (int x = rect.x; x < rect.x + rect.width && !transparent; ++x)
-      transparent = unchanged(before, now, x, y) || !index_of(rgb(now.at(x, y)));
-  }
+  std::unordered_map<std::uint32_t, GifPixelType> nearest;
+  for (std::uint32_t colour : rarer) nearest.emplace(colour, nearest_index(colours, colour));
+  const auto index_of = [&](std::uint32_t colour) {
+    if (const auto exact = exact_index(colour)) return *exact;
+    return nearest.at(colour);
+  };
+
   const std::size_t entries = colours.size() + (transparent ? 1 : 0);
   int table_size = 2;
   while (static_cast<std::size_t>(table_size) < entries) table_size *= 2;
@@ -157,7 +179,7 @@ void GifEncoder::put_piece(const Image& now, const Image* before, Rect rect,
         const std::uint32_t colour = rgb(now.at(x, y));
         if (colour != last_colour) {
           last_colour = colour;
-          last_index = index_of(colour).value_or(static_cast<GifPixelType>(transparent_index));
+          last_index = index_of(colour);
         }
         index = last_index;
       }

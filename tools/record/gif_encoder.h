@@ -2,7 +2,7 @@
 #pragma once
 // An animated GIF built in memory, frame by frame: each frame only the
 // rectangle that changed, the pixels in it that did not change left
-// transparent, with a colour table of exactly the colours it shows.
+// transparent, with a colour table of the colours it shows.
 
 #include <cstdint>
 #include <vector>
@@ -21,10 +21,10 @@ class GifEncoder {
   GifEncoder(const GifEncoder&) = delete;
   GifEncoder& operator=(const GifEncoder&) = delete;
 
-  // The pixels of now inside rect, shown for delay hundredths of a second.
-  // With before, pixels equal to it are left as they were. More colours than
-  // one table holds go as several pieces over the same place, all but the
-  // last with no delay.
+  // The pixels of now inside rect, shown for delay hundredths of a second,
+  // as one image (more than 65535 hundredths: with holds after it). With
+  // before, pixels equal to it are left as they were. Beyond the colours one
+  // table holds, the rarest are shown as the nearest of the others.
   void add_frame(const Image& now, const Image* before, Rect rect, std::uint32_t delay);
   // Keeps what is shown for delay hundredths more.
   void add_hold(std::uint32_t delay);
@@ -33,8 +33,6 @@ class GifEncoder {
 
  private:
   void put_frame(const Image& now, const Image* before, Rect rect, std::uint16_t delay);
-  void put_piece(const Image& now, const Image* before, Rect rect, const std::vector<std::uint32_t>& colours,
-                 std::uint16_t delay);
   void put_control(std::uint16_t delay, int transparent_index);
   std::uint16_t take_delay(std::uint32_t& delay);
 

@@ -86,9 +86,15 @@ Options parse_options(const std::vector<std::string>& arguments) {
       no_value();
       options.version = true;
     } else if (argument == "--seconds") {
-      const double seconds = parse_seconds(value(), "--seconds");
+      const std::string_view text = value();
+      const double seconds = parse_seconds(text, "--seconds");
       if (seconds <= 0) throw OptionError("--seconds: the recording must last longer than 0 s");
+      // The show is stopped between two of its steps; a length that rounds
+      // to none would never come.
       options.stop_tick = ticks_of(seconds);
+      if (*options.stop_tick == 0)
+        throw OptionError("--seconds: '" + std::string(text) +
+                          "' is shorter than one step of the show (0.0001 s)");
     } else if (argument == "--keys") {
       parse_keys(value(), options.keys);
     } else if (argument == "--output" || argument == "-o") {

@@ -88,24 +88,45 @@ std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
   }
   if (!origin) return {};
 
-  // Rounding the running total, not each duration, keeps the whole exact;
-  // a state shorter than half a hundredth on either side gets no time of
-  // its own and is left out.
+  // Rounding the running total, not each duration, keeps the whole exact.
+  // No frame is shorter than shortest_delay: the states from the first one
+  // that would be go as one frame of the last of them, once together they
+  // last long enough. So a moment of dark between two lights is not seen;
+  // the light after it comes that much sooner.
   const auto hundredths_at = [&](std::uint64_t tick) {
     return (std::max(tick, *origin) - *origin + ticks_per_hundredth / 2) / ticks_per_hundredth;
   };
   std::vector<ShownFrame> frames;
+  std::optional<std::uint64_t> waiting_since;  // in hundredths: states not yet in a frame
+  std::uint64_t last_end = 0;
   for (std::size_t i = 0; i < states.size(); ++i) {
     const std::uint64_t next =
         i + 1 < states.size() ? states[i + 1].start_tick : std::max(end, states[i].start_tick);
-    const std::uint64_t delay = hundredths_at(next) - hundredths_at(states[i].start_tick);
-    if (delay == 0) continue;
+    const std::uint64_t from = waiting_since.value_or(hundredths_at(states[i].start_tick));
+    last_end = hundredths_at(next);
+    if (last_end - from < shortest_delay) {
+      waiting_since = from;
+      continue;
+    }
+    waiting_since.reset();
+    const auto delay = static_cast<std::uint32_t>(last_end - from);
     if (!frames.empty() && likeness.alike(frames.back(), states[i])) {
-      frames.back().delay += static_cast<std::uint32_t>(delay);
+      frames.back().delay += delay;
       continue;
     }
     frames.push_back(states[i]);
-    frames.back().delay = static_cast<std::uint32_t>(delay);
+    frames.back().delay = delay;
+  }
+  // Short states at the end: their time goes to the frame before; a
+  // recording shorter than one frame is one frame of its length.
+  if (waiting_since && last_end > *waiting_since) {
+    const auto delay = static_cast<std::uint32_t>(last_end - *waiting_since);
+    if (frames.empty()) {
+      frames.push_back(states.back());
+      frames.back().delay = delay;
+    } else {
+      frames.back().delay += delay;
+    }
   }
   return frames;
 }

@@ -2,8 +2,8 @@
 #pragma once
 // From the display's log to the pictures the window showed and how long each
 // stayed: changes that nobody could see (an entry no pixel holds, states that
-// last only a few ticks) fall away, and the durations are whole hundredths of
-// a second whose running total follows the ticks exactly.
+// last less than two hundredths of a second) fall away, and the durations are
+// whole hundredths of a second whose running total follows the ticks exactly.
 
 #include <array>
 #include <cstdint>
@@ -17,10 +17,13 @@ struct ShownFrame {
   std::array<platform::PaletteRegister, platform::palette_entries> palette{};
   std::uint32_t memory_index = 0;  // into the surface's memories()
   std::uint64_t start_tick = 0;    // when it first showed
-  std::uint32_t delay = 0;         // hundredths of a second, at least 1
+  std::uint32_t delay = 0;         // hundredths of a second, at least shortest_delay
 };
 
 inline constexpr std::uint64_t ticks_per_hundredth = 100;
+// Viewers show a frame of one hundredth or none for a tenth of a second, so
+// no frame is shorter than this (but for a recording that is shorter itself).
+inline constexpr std::uint32_t shortest_delay = 2;
 
 // The frames from the surface's opening to its closing, or to end_tick when
 // it was still open then. After a closing, the last picture stays for

@@ -27,7 +27,9 @@ bool OptionReader::take_flag(const std::string& name) {
 
 std::optional<std::string> OptionReader::take_value(const std::string& name) {
   if (current() == name) {
-    if (at_ + 1 >= arguments_.size()) throw UsageProblem("option " + name + " needs a value");
+    // An empty value (--output '') names nothing: as bad as none.
+    if (at_ + 1 >= arguments_.size() || arguments_[at_ + 1].empty())
+      throw UsageProblem("option " + name + " needs a value");
     at_ += 2;
     return arguments_[at_ - 1];
   }

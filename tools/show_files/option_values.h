@@ -23,7 +23,8 @@ class OptionReader {
   bool take_end_of_options();
   // Takes a flag of this name; "--name=..." is refused.
   bool take_flag(const std::string& name);
-  // Takes an option of this name with its value; a missing value is refused.
+  // Takes an option of this name with its value; a missing or empty value
+  // is refused.
   std::optional<std::string> take_value(const std::string& name);
   void skip() { ++at_; }
 

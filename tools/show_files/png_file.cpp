@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/show_files/png_file.h"
 
+#include <fcntl.h>
 #include <spng.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -20,8 +23,9 @@ constexpr std::array<std::uint8_t, 8> png_signature{0x89, 'P', 'N', 'G', '\r', '
 // Chunks beyond these sizes are refused rather than held in memory.
 constexpr std::size_t largest_chunk = 64u << 20;
 constexpr std::size_t largest_chunk_cache = 128u << 20;
-// A file larger than this is not a picture the programs take.
-constexpr std::uintmax_t largest_file = 512u << 20;
+// Larger files are refused before they are read: every picture ends on a
+// screen of 320x200 pixels, and memory is not spent on more.
+constexpr std::uintmax_t largest_file = 64u << 20;
 
 struct ContextFree {
   void operator()(spng_ctx* context) const { spng_ctx_free(context); }
@@ -32,21 +36,51 @@ using Context = std::unique_ptr<spng_ctx, ContextFree>;
   throw FileProblem(path + ": not a readable PNG file (" + spng_strerror(error) + ")");
 }
 
+[[noreturn]] void unreadable(const std::string& path, int error_number) {
+  throw FileProblem(path + ": cannot be read (" + std::strerror(error_number) + ")");
+}
+
+// What a name is when it is not a file of bytes that ends.
+const char* kind_of(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "an entry of an unknown kind";
+}
+
+// The whole file, refused before a byte is read when it is no regular file
+// (a pipe would block, a device never end) or larger than any picture taken.
+// Opened without blocking, so that a named pipe with no writer cannot hold
+// the program at the open.
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
-  struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw FileProblem(path + ": cannot be read (" + std::strerror(errno) + ")");
-  std::vector<std::uint8_t> bytes;
-  std::array<std::uint8_t, 65536> block{};
-  for (;;) {
-    const std::size_t n = std::fread(block.data(), 1, block.size(), file.get());
-    bytes.insert(bytes.end(), block.data(), block.data() + n);
-    if (bytes.size() > largest_file) throw FileProblem(path + ": too large for a picture");
-    if (n < block.size()) break;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) unreadable(path, errno);
+  struct DescriptorClose {
+    int descriptor;
+    ~DescriptorClose() { ::close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) unreadable(path, errno);
+  if (S_ISDIR(status.st_mode)) unreadable(path, EISDIR);
+  if (!S_ISREG(status.st_mode))
+    throw FileProblem(path + ": not a file but " + std::string(kind_of(status.st_mode)));
+  if (static_cast<std::uintmax_t>(status.st_size) > largest_file) {
+    throw FileProblem(path + ": too large for a picture (" + std::to_string(status.st_size) +
+                      " bytes; at most " + std::to_string(largest_file >> 20) + " MiB are taken)");
   }
-  if (std::ferror(file.get())) throw FileProblem(path + ": cannot be read (" + std::strerror(errno) + ")");
+  // One byte more than the size, to see a file that grew since.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) unreadable(path, errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done > static_cast<std::size_t>(status.st_size))
+    throw FileProblem(path + ": changed while it was read");
+  bytes.resize(done);
   return bytes;
 }
 
@@ -72,15 +106,34 @@ std::vector<std::uint8_t> unpack_indices(const std::vector<std::uint8_t>& packed
   return indices;
 }
 
+std::uint32_t big_endian_32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// The decoder refuses a side of 0 pixels with the same error as one too
+// large; the header, the first chunk, tells the two apart.
+[[noreturn]] void wrong_size(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t sides_at = png_signature.size() + 8;
+  if (bytes.size() >= sides_at + 8) {
+    const std::uint32_t width = big_endian_32(bytes, sides_at);
+    const std::uint32_t height = big_endian_32(bytes, sides_at + 4);
+    if (width == 0 || height == 0) {
+      throw FileProblem(path + ": the picture has no pixels: it is " + std::to_string(width) + " x " +
+                        std::to_string(height));
+    }
+  }
+  throw FileProblem(path + ": the picture is larger than " + std::to_string(largest_png_side) + " x " +
+                    std::to_string(largest_png_side) + " pixels");
+}
+
 // A palette chunk longer than 256 colours, which the decoder only reports
 // as a bad chunk length: worth a message of its own. The chunks are walked
 // by their lengths up to the first image data.
 void check_palette_size(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::size_t at = png_signature.size();
   while (at + 8 <= bytes.size()) {
-    const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
-                                 static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
-                                 static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    const std::uint32_t length = big_endian_32(bytes, at);
     const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
     if (type == "PLTE" && length > 3 * 256) {
@@ -140,10 +193,8 @@ PngPicture read_png(const std::string& path) {
 
   spng_ihdr header{};
   if (int e = spng_get_ihdr(c, &header); e != 0) {
-    if (e == SPNG_EWIDTH || e == SPNG_EHEIGHT || e == SPNG_EUSER_WIDTH || e == SPNG_EUSER_HEIGHT) {
-      throw FileProblem(path + ": the picture is larger than " + std::to_string(largest_png_side) + " x " +
-                        std::to_string(largest_png_side) + " pixels");
-    }
+    if (e == SPNG_EWIDTH || e == SPNG_EHEIGHT || e == SPNG_EUSER_WIDTH || e == SPNG_EUSER_HEIGHT)
+      wrong_size(path, bytes);
     damaged(path, e);
   }
   PngPicture picture;
@@ -165,6 +216,7 @@ PngPicture read_png(const std::string& path) {
     }
     for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
       picture.palette.push_back({plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue});
+      picture.palette_alpha.push_back(alpha[i]);
     }
     std::size_t size = 0;
     if (int e = spng_decoded_image_size(c, SPNG_FMT_PNG, &size); e != 0) damaged(path, e);

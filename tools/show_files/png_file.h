@@ -17,6 +17,8 @@ struct PngPicture {
   // Pictures with a palette keep it and one index a pixel, row by row.
   bool indexed = false;
   std::vector<Rgb> palette;
+  // The opacity of each palette entry (the transparency chunk's, else 255).
+  std::vector<std::uint8_t> palette_alpha;
   std::vector<std::uint8_t> indices;
   // Every picture as 8-bit RGBA, row by row, the palette's transparency applied.
   std::vector<std::uint8_t> rgba;
@@ -26,7 +28,8 @@ struct PngPicture {
 inline constexpr int largest_png_side = 8192;
 
 // Reads a whole PNG. Throws FileProblem naming the file: not there, not a
-// PNG, damaged, larger than largest_png_side, or an index past its palette.
+// regular file, over 64 MiB, not a PNG, damaged, without pixels, larger than
+// largest_png_side, or an index past its palette. Never waits at the open.
 PngPicture read_png(const std::string& path);
 
 // A PNG with a palette of up to 256 colours, 8 bits an index. The pixel

@@ -16,9 +16,12 @@ struct OutputFile {
   std::vector<std::uint8_t> bytes;
 };
 
-// Writes every file in full before the first rename; a failure before that
-// leaves every old file as it was and removes the temporary ones. Throws
-// FileProblem naming the file.
+// Writes every file in full, then puts each in its place. The files change
+// together or not at all: a failure at any step leaves every old file as it
+// was (a file already put in place gets its old contents back), and a
+// signal that would end the program is acted on only once they are all
+// in place. No temporary file stays either way. Throws FileProblem naming
+// the file.
 void replace_whole_files(std::span<const OutputFile> files);
 
 }  // namespace brelvank::tools

@@ -83,6 +83,8 @@ foreach(size ${BRELVANK_ICON_SIZES})
   install(FILES ${BRELVANK_ICON_THEME}/${size}x${size}/apps/brelvank.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+install(FILES ${BRELVANK_ICON_THEME}/scalable/apps/brelvank.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
 # Each package has its copyright and changelog in its own documents folder.
 foreach(component ${BRELVANK_INSTALL_COMPONENTS})
   set(package brelvank)

@@ -17,7 +17,10 @@ markdown() {
     /^#/ || NF == 0 { next }
     $1 == "note" { notes = notes $2 "\n"; next }
     { rows = rows "| " $1 " | " $2 " | " $3 " |\n" }
-    END { printf "\n| way out | exit status | terminal |\n|---|---|---|\n%s\n%s\n", rows, notes }' "$table"
+    END {
+      printf "\n<!-- Made from tools/package/ways-out.tsv by tools/package/ways-out.sh: edit the table. -->\n\n"
+      printf "| way out | exit status | terminal |\n|---|---|---|\n%s\n%s\n", rows, notes
+    }' "$table"
 }
 
 # roff for the manual page: each exit status a tagged paragraph (ways out
@@ -45,6 +48,7 @@ roff() {
       printf ".TP\n%s\n%s.\nTerminal: %s.\n", status ~ /^[0-9]+$/ ? ".B " status : mark(status), mark(ways), mark(terminal)
       ways = ""
     }
+    BEGIN { print ".\\\" Made from tools/package/ways-out.tsv by tools/package/ways-out.sh: edit the table." }
     $1 == "note" { notes = notes mark($2) "\n"; next }
     $2 == status && $3 == terminal { ways = ways "; " $1; next }
     { flush(); status = $2; terminal = $3; ways = toupper(substr($1, 1, 1)) substr($1, 2) }

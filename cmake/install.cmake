@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts where. The show is a section-6 program, so it
 # takes Debian's games layout: the command in games/, its data in
-# share/games/brelvank/. The companion programs go beside the command, as the
-# games layout keeps every program of the package in games/.
+# share/games/brelvank/. The companion programs are tools, not games, with
+# section-1 pages, so they go in bin/, and into a package of their own
+# (install component `tools`; the show's is `show`), since a package of
+# Debian's games section holds games only.
 #
 # The installed command is a launcher: the show reads its two files from the
 # current folder, so the launcher picks the folder first (the current one
@@ -14,9 +16,21 @@ set(BRELVANK_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/brelvank CACHE S
     "Where the show's data goes, under the prefix")
 set(BRELVANK_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/brelvank CACHE STRING
     "Where the show's program goes, under the prefix")
-set(BRELVANK_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brelvank)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME show)
 
-install(TARGETS brelvank RUNTIME DESTINATION ${BRELVANK_INSTALL_PROGRAMDIR})
+# A stripped install (`cmake --install --strip`, and the package) strips a
+# program as Debian does: its symbols, and the compiler's notes in .comment
+# and .note, which nothing reads at run time.
+function(brelvank_install_program target destination component)
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT ${component})
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT ${component})
+endfunction()
+
+brelvank_install_program(brelvank ${BRELVANK_INSTALL_PROGRAMDIR} show)
 install(FILES data/brelvank.bin data/brelvank.qpl DESTINATION ${BRELVANK_INSTALL_DATADIR})
 
 # The launcher finds the program and the data relative to itself, so an
@@ -26,9 +40,11 @@ file(RELATIVE_PATH BRELVANK_LAUNCHER_TO_DATA /${BRELVANK_INSTALL_GAMESDIR} /${BR
 configure_file(tools/package/brelvank.sh.in launcher/brelvank @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/brelvank DESTINATION ${BRELVANK_INSTALL_GAMESDIR})
 
+set(BRELVANK_INSTALL_COMPONENTS show)
 foreach(companion brelvank-record brelvank-import brelvank-export)
   if(TARGET ${companion})
-    install(TARGETS ${companion} RUNTIME DESTINATION ${BRELVANK_INSTALL_GAMESDIR})
+    brelvank_install_program(${companion} ${CMAKE_INSTALL_BINDIR} tools)
+    set(BRELVANK_INSTALL_COMPONENTS show tools)
   endif()
 endforeach()
 
@@ -39,8 +55,12 @@ foreach(page ${BRELVANK_MANUAL_PAGES})
   get_filename_component(name ${page} NAME)
   # A companion program's page goes only with its program.
   get_filename_component(program ${page} NAME_WE)
-  if(NOT program STREQUAL "brelvank" AND NOT TARGET ${program})
-    continue()
+  set(component show)
+  if(NOT program STREQUAL "brelvank")
+    if(NOT TARGET ${program})
+      continue()
+    endif()
+    set(component tools)
   endif()
   string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${name})
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${name}.gz)
@@ -49,7 +69,7 @@ foreach(page ${BRELVANK_MANUAL_PAGES})
     COMMAND gzip -9 -n -c ${page} > ${compressed}
     DEPENDS ${page} VERBATIM)
   list(APPEND compressed_pages ${compressed})
-  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endforeach()
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
@@ -63,4 +83,14 @@ foreach(size ${BRELVANK_ICON_SIZES})
   install(FILES ${BRELVANK_ICON_THEME}/${size}x${size}/apps/brelvank.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES tools/package/copyright ${changelog} DESTINATION ${BRELVANK_INSTALL_DOCDIR})
+install(FILES ${BRELVANK_ICON_THEME}/scalable/apps/brelvank.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+# Each package has its copyright and changelog in its own documents folder.
+foreach(component ${BRELVANK_INSTALL_COMPONENTS})
+  set(package brelvank)
+  if(NOT component STREQUAL "show")
+    set(package brelvank-${component})
+  endif()
+  install(FILES tools/package/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+          COMPONENT ${component})
+endforeach()

@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
 #include "tools/icons/show_picture.h"
+#include "tools/icons/svg_icon.h"
 
 namespace brelvank::icons {
 namespace {
@@ -63,6 +70,150 @@ TEST(IconImage, PixelsAreAveragedByCoverageInLinearLight) {
   const Image split = icon_image(halves, 16);
   EXPECT_EQ(split.at(7, 8), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(split.at(8, 8), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(IconImage, APartOfThePictureFillsTheWholeSquare) {
+  // Green all round a part whose left half is red and right half blue: the
+  // icon of the part has no green, and its halves meet in its middle.
+  Image picture = uniform({0, 255, 0, 255});
+  for (int y = 50; y < 70; ++y) {
+    for (int x = 100; x < 140; ++x) picture.at(x, y) = x < 120 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+  }
+  const Image icon = icon_image(picture, 16, {100, 50, 40, 20});
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(icon.at(x, y), x < 8 ? (Rgba{255, 0, 0, 255}) : (Rgba{0, 0, 255, 255})) << x << "," << y;
+    }
+  }
+}
+
+TEST(IconImage, APartOutsideThePictureIsRefused) {
+  const Image picture = uniform({1, 2, 3, 255});
+  const struct {
+    const char* name;
+    Region part;
+  } cases[] = {{"left of it", {-1, 0, 10, 10}},      {"above it", {0, -0.5, 10, 10}},
+               {"past its right", {311, 0, 10, 10}}, {"past its bottom", {0, 190.5, 10, 10}},
+               {"empty", {10, 10, 0, 10}},           {"negative", {10, 10, 10, -1}}};
+  for (const auto& c : cases) {
+    EXPECT_THROW(icon_image(picture, 16, c.part), std::invalid_argument) << c.name;
+  }
+}
+
+std::string data_file(const char* name) {
+  std::ifstream in(std::filesystem::path(BRELVANK_SOURCE_DIR) / "data" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ThemeIcon, TheSmallIconsShowTheSignsFirstLetterWholeAndNothingOfTheNext) {
+  // The shipped picture's palette entries 40 to 50 are the sign's letters,
+  // their highlights, edges and shadows. The part the small icons show holds
+  // every such pixel of the first letter and none of the second, which
+  // starts at column 66.
+  const std::string file = data_file("brelvank.bin");
+  ASSERT_EQ(file.size(), 7u + 64000u);
+  int inside = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const auto entry = static_cast<unsigned char>(file[7 + static_cast<std::size_t>(y * 320 + x)]);
+      if (entry < 40 || entry > 50) continue;
+      const bool in_part = x + 1 > first_letter.left && x < first_letter.left + first_letter.width &&
+                           y + 1 > first_letter.top && y < first_letter.top + first_letter.height;
+      EXPECT_EQ(in_part, x < 66) << "letter pixel at " << x << "," << y;
+      inside += in_part;
+    }
+  }
+  EXPECT_GT(inside, 300);
+  // Square as the window shows it: a row is 1.2 times as tall as a column is wide.
+  EXPECT_DOUBLE_EQ(first_letter.height * 1.2, first_letter.width);
+}
+
+TEST(ThemeIcon, TheLetterUpTo32PixelsTheWholePictureFrom48) {
+  const Image picture = show_picture(data_file("brelvank.bin"), data_file("brelvank.qpl"), {});
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const Image icon = theme_icon(picture, size);
+    const Band band = size <= largest_letter_icon ? Band{0, size} : picture_band(size);
+    for (int y = 0; y < size; ++y) {
+      const bool inside = y >= band.top && y < band.top + band.height;
+      ASSERT_EQ(icon.at(0, y).alpha, inside ? 255 : 0) << "size " << size << " row " << y;
+    }
+  }
+  EXPECT_EQ(largest_letter_icon, 32);
+}
+
+// The SVG's paths painted back into pixels: every pixel painted once, in the
+// picture's colour.
+struct Painted {
+  Image image;
+  std::vector<int> coats;
+};
+
+Painted paint_svg(const std::string& svg, int width, int height) {
+  Painted painted{{width, height, std::vector<Rgba>(static_cast<std::size_t>(width * height))},
+                  std::vector<int>(static_cast<std::size_t>(width * height))};
+  const std::regex path(R"re(<path fill="#([0-9A-F]{6})" d="([^"]*)"/>)re");
+  const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
+  std::map<std::string, int> paths_of_colour;
+  for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
+    const std::string fill = (*p)[1];
+    ++paths_of_colour[fill];
+    const unsigned long rgb = std::stoul(fill, nullptr, 16);
+    const Rgba colour{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                      static_cast<std::uint8_t>(rgb), 255};
+    const std::string d = (*p)[2];
+    std::size_t covered = 0;
+    for (auto r = std::sregex_iterator(d.begin(), d.end(), rectangle); r != std::sregex_iterator(); ++r) {
+      covered += static_cast<std::size_t>(r->length());
+      const int x0 = std::stoi((*r)[1]), y0 = std::stoi((*r)[2]), w = std::stoi((*r)[3]),
+                h = std::stoi((*r)[4]);
+      EXPECT_EQ(std::stoi((*r)[5]), w) << "a rectangle that does not close";
+      for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+          if (x >= width || y >= height) {
+            ADD_FAILURE() << "painted outside the picture at " << x << "," << y;
+            continue;
+          }
+          painted.image.at(x, y) = colour;
+          ++painted.coats[static_cast<std::size_t>(y * width + x)];
+        }
+      }
+    }
+    EXPECT_EQ(covered, d.size()) << "a path with more than rectangles: " << d;
+  }
+  for (const auto& [fill, count] : paths_of_colour) EXPECT_EQ(count, 1) << "paths of #" << fill;
+  return painted;
+}
+
+TEST(SvgIcon, EveryPixelIsPaintedOnceInItsColour) {
+  // Runs that repeat down the rows and runs that do not, a colour that comes
+  // back apart from itself, lone pixels and a last column of its own.
+  const Rgba r{255, 0, 0, 255}, g{0, 128, 0, 255}, b{0, 0, 255, 255}, k{1, 2, 3, 255};
+  const std::vector<std::vector<Rgba>> rows = {
+      {r, r, r, g, g, b, b, k}, {r, r, r, g, g, b, b, k}, {r, r, g, g, g, b, r, k},
+      {k, r, g, g, g, b, r, r}, {b, k, b, k, b, k, b, k}, {b, b, b, b, b, b, b, b},
+  };
+  Image picture{8, 6, {}};
+  for (const auto& row : rows) picture.pixels.insert(picture.pixels.end(), row.begin(), row.end());
+  const std::string svg = svg_icon(picture);
+  const Painted painted = paint_svg(svg, 8, 6);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(painted.coats[static_cast<std::size_t>(y * 8 + x)], 1) << "coats at " << x << "," << y;
+      EXPECT_EQ(painted.image.at(x, y), picture.at(x, y)) << "at " << x << "," << y;
+    }
+  }
+  // Two rows alike are one rectangle each, not two.
+  EXPECT_NE(svg.find("M0 0h3v2h-3z"), std::string::npos) << svg;
+}
+
+TEST(SvgIcon, ThePictureStandsAtTheWindowsFourToThreeShapeCentredInTheSquare) {
+  const Image picture = uniform({10, 20, 30, 255});
+  const std::string svg = svg_icon(picture);
+  EXPECT_NE(svg.find(R"(viewBox="0 0 320 320")"), std::string::npos) << svg;
+  // 200 rows shown 240 units tall, from 40 down.
+  EXPECT_NE(svg.find(R"x(transform="matrix(1 0 0 1.2 0 40)")x"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(R"(shape-rendering="crispEdges")"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(R"(<path fill="#0A141E" d="M0 0h320v200h-320z"/>)"), std::string::npos) << svg;
 }
 
 std::string full_screen_picture() {

@@ -123,6 +123,19 @@ async function listColoursShown() {
 try {
   // The show.
   await page.goto(url, { waitUntil: "load" });
+  // The photosensitivity warning stands above the picture, on screen from the
+  // page's first paint, before the show has drawn anything.
+  const warning = await page.evaluate(() => {
+    const notice = document.getElementById("photosensitivity");
+    if (notice === null) return null;
+    const box = notice.getBoundingClientRect();
+    const screenBox = document.getElementById("screen").getBoundingClientRect();
+    return { text: notice.textContent, shown: box.height > 0 && box.top >= 0 && box.bottom <= screenBox.top };
+  });
+  check(
+    warning !== null && warning.shown && warning.text.includes("flashes a light about ten times a second"),
+    "the photosensitivity warning is shown above the picture",
+  );
   check(await waitForState("running", 10000), "the page starts the show");
   const shown = await listColoursShown();
   check(shown.shown, `the picture shows the list's colours (${shown.what})`);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Makes the program's icons from the show's own picture: PNG files for the
-// hicolor icon theme at each size asked for, and a C++ header with the pixels
-// of the icon the window sets on itself, so that the program needs no file at
-// run time to show it.
+// hicolor icon theme at each size asked for (the sign's first letter at the
+// small ones, the whole picture at the others), the theme's scalable icon of
+// the picture's own pixels, and a C++ header with the pixels of the icon the
+// window sets on itself, so that the program needs no file at run time to
+// show it.
 //
 // Usage: make_icons DATA-DIR THEME-DIR WINDOW-ICON-HEADER SIZE...
 
@@ -19,6 +21,7 @@
 #include "tools/icons/icon_image.h"
 #include "tools/icons/png_file.h"
 #include "tools/icons/show_picture.h"
+#include "tools/icons/svg_icon.h"
 
 namespace {
 
@@ -48,6 +51,18 @@ int parse_size(const std::string& text) {
   return size;
 }
 
+// Written under a temporary name beside path, then renamed into place.
+void write_text_file(const std::string& text, const std::filesystem::path& path) {
+  std::filesystem::path temporary = path;
+  temporary += ".partial";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) throw std::runtime_error(path.string() + ": cannot be written");
+  }
+  std::filesystem::rename(temporary, path);
+}
+
 void write_window_icon_header(const Image& icon, const std::filesystem::path& path) {
   std::ostringstream out;
   out << "#pragma once\n// Written by make_icons from the show's picture.\n\n#include <cstdint>\n\n"
@@ -65,15 +80,7 @@ void write_window_icon_header(const Image& icon, const std::filesystem::path& pa
     out << (i % 8 == 0 ? "    " : " ") << word << (i % 8 == 7 ? "\n" : "");
   }
   out << "};\n}  // namespace brelvank::platform\n";
-
-  std::filesystem::path temporary = path;
-  temporary += ".partial";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << out.str();
-    if (!file.flush()) throw std::runtime_error(path.string() + ": cannot be written");
-  }
-  std::filesystem::rename(temporary, path);
+  write_text_file(out.str(), path);
 }
 
 }  // namespace
@@ -93,11 +100,14 @@ int main(int argc, char** argv) {
       const std::string folder = std::to_string(size) + "x" + std::to_string(size);
       const std::filesystem::path apps = theme / folder / "apps";
       std::filesystem::create_directories(apps);
-      brelvank::icons::write_png(brelvank::icons::icon_image(picture, size), apps / "brelvank.png");
+      brelvank::icons::write_png(brelvank::icons::theme_icon(picture, size), apps / "brelvank.png");
     }
+    const std::filesystem::path scalable = theme / "scalable" / "apps";
+    std::filesystem::create_directories(scalable);
+    write_text_file(brelvank::icons::svg_icon(picture), scalable / "brelvank.svg");
     const std::filesystem::path header = argv[3];
     if (header.has_parent_path()) std::filesystem::create_directories(header.parent_path());
-    write_window_icon_header(brelvank::icons::icon_image(picture, window_icon_size), header);
+    write_window_icon_header(brelvank::icons::theme_icon(picture, window_icon_size), header);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "make_icons: %s\n", failure.what());
     return 1;

@@ -28,6 +28,8 @@ inline constexpr int largest_png_side = 8192;
 // Reads a whole PNG. Throws FileProblem naming the file: not there, not a
 // PNG, damaged, larger than largest_png_side, or an index past its palette.
 PngPicture read_png(const std::string& path);
+// The same for a PNG already in memory; path names it in the messages.
+PngPicture read_png_bytes(std::span<const std::uint8_t> bytes, const std::string& path);
 
 // A PNG with a palette of up to 256 colours, 8 bits an index. The pixel
 // aspect is stored as 5:6, the shape of a 320x200 pixel on a 4:3 screen, when

@@ -69,8 +69,9 @@ check_fuzz() {
     options=(-max_total_time="$fuzz_seconds" -print_final_stats=1)
     [[ -f "tests/fuzz/$name.dict" ]] && options+=(-dict="tests/fuzz/$name.dict")
     # New inputs go to a corpus of the build's own; the checked-in seeds are read only.
+    # One thread each: the importer's quantiser would start one a core.
     mkdir -p "build/fuzz/corpus/$name"
-    "$target" "${options[@]}" -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" \
+    OMP_NUM_THREADS=1 "$target" "${options[@]}" -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" \
       "tests/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1 &
     pids+=("$!:$name")
   done

@@ -96,7 +96,10 @@ void import(std::span<const std::uint8_t> picture_bytes,
   if (picture.indexed) {
     check(std::equal(made.pixels.begin(), made.pixels.end(), picture.indices.begin(), picture.indices.end()));
   } else if (!mask) {
-    check(std::none_of(made.pixels.begin(), made.pixels.end(), is_light_entry));
+    std::array<bool, platform::palette_entries> light{};
+    for (const std::uint8_t entry : light_entries) light[entry] = true;
+    check(
+        std::none_of(made.pixels.begin(), made.pixels.end(), [&light](std::uint8_t p) { return light[p]; }));
   }
   for (const std::string& note : made.notes) check(!note.empty());
 }

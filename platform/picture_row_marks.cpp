@@ -11,6 +11,14 @@ PictureRowMarks::PictureRowMarks() {
   columns_holding_[0] = {};
 }
 
+void PictureRowMarks::memory_cleared() {
+  rows_holding_.fill({});
+  rows_holding_[0].set();
+  columns_holding_.fill(PictureColumns::none());
+  columns_holding_[0] = {};
+  mark(every_picture_row(), {});
+}
+
 void PictureRowMarks::palette_written(std::uint8_t entry) {
   if (rows_holding_[entry].none()) return;
   mark(rows_holding_[entry], columns_holding_[entry]);

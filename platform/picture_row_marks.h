@@ -26,6 +26,9 @@ class PictureRowMarks {
   // hold, and are marked. Bytes past the picture mark nothing.
   void memory_written(std::span<const std::uint8_t, display_memory_size> memory, std::size_t offset,
                       std::size_t length);
+  // All of display memory was cleared to 0: the same as a whole picture of
+  // entry 0 written, learnt without reading 64000 bytes.
+  void memory_cleared();
   // An entry's colour changed: the rows that hold it are marked, within its columns.
   void palette_written(std::uint8_t entry);
 

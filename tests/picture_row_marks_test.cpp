@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 
 #include "platform/memory/memory_graphics_surface.h"
@@ -158,6 +159,37 @@ TEST_F(PictureRowMarksTest, MemoryWritesMarkTheRowsTheyTouchAndNoneBeyondThePict
   }
   surface_.memory_changed();
   EXPECT_EQ(taken(), every_picture_row()) << "a change not told more closely marks every row";
+}
+
+TEST(PictureRowMarksClearedTest, ClearingLearnsWhatReadingAClearedMemoryWould) {
+  // Two marks that have seen the same picture; one then reads cleared memory
+  // through, the other is told it was cleared.
+  std::array<std::uint8_t, display_memory_size> memory{};
+  for (std::size_t i = 0; i < visible_bytes; i += 7) memory[i] = static_cast<std::uint8_t>(i % 251);
+  PictureRowMarks read, told;
+  for (PictureRowMarks* marks : {&read, &told}) {
+    marks->memory_written(memory, 0, memory.size());
+    marks->memory_written(memory, 320 * 7 + 3, 20);
+    marks->take();
+    marks->palette_written(9);
+  }
+  memory.fill(0);
+  read.memory_written(memory, 0, memory.size());
+  told.memory_cleared();
+
+  for (std::size_t entry = 0; entry < palette_entries; ++entry) {
+    const auto e = static_cast<std::uint8_t>(entry);
+    EXPECT_EQ(told.rows_holding(e), read.rows_holding(e)) << "entry " << entry;
+    EXPECT_EQ(told.columns_holding(e), read.columns_holding(e)) << "entry " << entry;
+  }
+  const PictureRowMarks::Marks told_marks = told.take(), read_marks = read.take();
+  EXPECT_EQ(told_marks.rows, read_marks.rows);
+  EXPECT_EQ(told_marks.columns, read_marks.columns);
+  ASSERT_EQ(told_marks.area_count, read_marks.area_count);
+  for (std::size_t k = 0; k < told_marks.area_count; ++k) {
+    EXPECT_EQ(told_marks.areas[k].rows, read_marks.areas[k].rows) << "area " << k;
+    EXPECT_EQ(told_marks.areas[k].columns, read_marks.areas[k].columns) << "area " << k;
+  }
 }
 
 }  // namespace

@@ -56,20 +56,30 @@ check_fuzz() {
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DBRELVANK_FUZZ=ON -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j "$jobs"
-  local target name pids=() failed=0
+  local target name pids=() failed=0 options
   for target in build/fuzz/tests/fuzz/*_fuzz; do
     [[ -x "$target" ]] || continue
     name="$(basename "$target")"
+    # Every target has its own seeds, and its own dictionary where it has one.
+    if [[ ! -d "tests/fuzz/corpus/$name" ]]; then
+      echo "FAIL: $name has no seeds in tests/fuzz/corpus/$name" >&2
+      failed=1
+      continue
+    fi
+    options=(-max_total_time="$fuzz_seconds" -print_final_stats=1)
+    [[ -f "tests/fuzz/$name.dict" ]] && options+=(-dict="tests/fuzz/$name.dict")
     # New inputs go to a corpus of the build's own; the checked-in seeds are read only.
+    # One thread each: the importer's quantiser would start one a core.
     mkdir -p "build/fuzz/corpus/$name"
-    "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "build/fuzz/corpus/$name" tests/fuzz/corpus \
-      >"build/fuzz/$name.log" 2>&1 &
+    OMP_NUM_THREADS=1 "$target" "${options[@]}" -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" \
+      "tests/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1 &
     pids+=("$!:$name")
   done
   local entry
   for entry in "${pids[@]}"; do
     if wait "${entry%%:*}"; then
-      echo "${entry#*:}: $(grep -m1 'stat::number_of_executed_units' "build/fuzz/${entry#*:}.log" || true)"
+      echo "${entry#*:}: $(grep -m1 'stat::number_of_executed_units' "build/fuzz/${entry#*:}.log" || true)," \
+        "$(grep -o 'cov: [0-9]* ft: [0-9]*' "build/fuzz/${entry#*:}.log" | tail -n 1 || true)"
     else
       tail -n 40 "build/fuzz/${entry#*:}.log" >&2
       echo "FAIL: ${entry#*:}" >&2

@@ -16,7 +16,7 @@ class MemoryGraphicsSurface final : public GraphicsSurface {
   void open() override {
     if (!available_ || fail_open_) throw SurfaceUnavailable("no surface in this test");
     memory_.fill(0);
-    row_marks_.memory_written(memory_, 0, memory_.size());
+    row_marks_.memory_cleared();
     open_ = true;
   }
   void close() override { open_ = false; }

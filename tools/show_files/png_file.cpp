@@ -130,7 +130,7 @@ std::uint32_t big_endian_32(const std::vector<std::uint8_t>& bytes, std::size_t 
 // A palette chunk longer than 256 colours, which the decoder only reports
 // as a bad chunk length: worth a message of its own. The chunks are walked
 // by their lengths up to the first image data.
-void check_palette_size(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void check_palette_size(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::size_t at = png_signature.size();
   while (at + 8 <= bytes.size()) {
     const std::uint32_t length = big_endian_32(bytes, at);
@@ -177,8 +177,9 @@ Context encoder(int width, int height, std::uint8_t colour_type) {
 
 }  // namespace
 
-PngPicture read_png(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = read_bytes(path);
+PngPicture read_png(const std::string& path) { return read_png_bytes(read_bytes(path), path); }
+
+PngPicture read_png_bytes(std::span<const std::uint8_t> bytes, const std::string& path) {
   if (bytes.size() < png_signature.size() ||
       !std::equal(png_signature.begin(), png_signature.end(), bytes.begin())) {
     throw FileProblem(path + ": not a PNG file");

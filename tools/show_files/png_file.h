@@ -31,6 +31,8 @@ inline constexpr int largest_png_side = 8192;
 // regular file, over 64 MiB, not a PNG, damaged, without pixels, larger than
 // largest_png_side, or an index past its palette. Never waits at the open.
 PngPicture read_png(const std::string& path);
+// The same for a PNG already in memory; path names it in the messages.
+PngPicture read_png_bytes(std::span<const std::uint8_t> bytes, const std::string& path);
 
 // A PNG with a palette of up to 256 colours, 8 bits an index. The pixel
 // aspect is stored as 5:6, the shape of a 320x200 pixel on a 4:3 screen, when

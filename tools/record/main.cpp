@@ -52,8 +52,9 @@ int run(const Options& options) {
   const Recording recording = record_show(options);
   if (recording.frames.empty()) {
     std::fprintf(stderr,
-                 recording.window_opened ? "%s: the show had ended before the start of the recording\n"
-                                         : "%s: the show had not opened its screen by the end of the recording\n",
+                 recording.window_opened
+                     ? "%s: the show had ended before the start of the recording\n"
+                     : "%s: the show had not opened its screen by the end of the recording\n",
                  program_name);
     return 1;
   }

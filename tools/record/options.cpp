@@ -7,8 +7,8 @@
 
 #include "platform/time_and_pace.h"
 #include "tools/record/key_names.h"
-#include "tools/show_files/option_values.h"
 #include "tools/record/screen_timeline.h"
+#include "tools/show_files/option_values.h"
 
 namespace brelvank::record {
 

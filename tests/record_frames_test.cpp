@@ -131,6 +131,49 @@ TEST(ShownFrames, FromTheOpeningToTheClosingAndTheHoldAfter) {
   EXPECT_TRUE(record::shown_frames({}, memories, 100, 0).empty());
 }
 
+TEST(ShownFrames, ALaterStartBeginsWithWhatWasShowingThenAndKeepsTheRestAsItWas) {
+  const std::vector<PictureMemory> memories = block_pictures();
+  // The window opens black at 1000, the picture is up at 1200, entry 5 goes
+  // green at 1500 and red at 1800; the recording stops at 2400.
+  const std::vector<SurfaceEvent> events{
+      {1000, SurfaceEvent::Kind::opened, 0, {}, 0},
+      {1000, SurfaceEvent::Kind::memory, 0, {}, 0},
+      {1200, SurfaceEvent::Kind::memory, 0, {}, 1},
+      at(1500, 5, green),
+      at(1800, 5, red),
+  };
+  struct Case {
+    const char* name;
+    std::uint64_t from;
+    std::vector<std::uint32_t> memory_indices;
+    std::vector<PaletteRegister> colours;  // of entry 5, frame by frame
+    std::vector<std::uint32_t> delays;
+  };
+  const Case cases[] = {
+      {"from the opening: black first", 0, {0, 1, 1, 1}, {{}, {}, green, red}, {2, 3, 3, 6}},
+      {"from the picture", 200, {1, 1, 1}, {{}, green, red}, {3, 3, 6}},
+      {"from inside a state: the rest of it", 350, {1, 1, 1}, {{}, green, red}, {2, 3, 6}},
+      {"less than a frame of a state left: the next one at once", 450, {1, 1}, {green, red}, {4, 6}},
+      {"from the last change", 800, {1}, {red}, {6}},
+      {"from the end: nothing", 1400, {}, {}, {}},
+      {"from after the end: nothing", 5000, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ShownFrame> frames = record::shown_frames(events, memories, 2400, 0, c.from);
+    std::vector<std::uint32_t> memory_indices;
+    std::vector<PaletteRegister> colours;
+    std::vector<std::uint32_t> delays;
+    for (const ShownFrame& frame : frames) {
+      memory_indices.push_back(frame.memory_index);
+      colours.push_back(frame.palette[5]);
+      delays.push_back(frame.delay);
+    }
+    EXPECT_EQ(memory_indices, c.memory_indices) << c.name;
+    EXPECT_EQ(colours, c.colours) << c.name;
+    EXPECT_EQ(delays, c.delays) << c.name;
+  }
+}
+
 record::Image scaled(const PictureMemory& memory, const std::array<PaletteRegister, 256>& palette) {
   record::Image image(640, 480);
   platform::scale_picture(memory, platform::pixel_table(palette),

@@ -221,10 +221,10 @@ constexpr double start_up_allowance = 0.02;
 TEST_F(Recorder, TheFlashAndTheFadeAsTheRulesTimeThem) {
   const ShowRules rules;
   ASSERT_EQ(rules.fade_step, 7) << "a fade that ends on grey 63";
-  // The key falls well inside the second pause.
-  const double window_opens = 0.1003;
+  // The key falls well inside the second pause; its time, as every time of
+  // the command line, counts from the window's opening, as the GIF's does.
   const double first_light = rules.seconds_of_passes(rules.pause_passes[0]);
-  const double flash_end = window_opens + first_light + 9 * rules.hold_seconds();
+  const double flash_end = first_light + 9 * rules.hold_seconds();
   const double key_time = 6.0;
   ASSERT_LT(flash_end + 0.5, key_time);
   ASSERT_GT(flash_end + rules.seconds_of_passes(rules.pause_passes[1]), key_time + 0.5);
@@ -260,7 +260,7 @@ TEST_F(Recorder, TheFlashAndTheFadeAsTheRulesTimeThem) {
   // Dark again through the second pause, up to the key.
   const Stretch& pause = stretches[10];
   EXPECT_EQ(pause.look, Look{});
-  EXPECT_NEAR(pause.start + pause.duration, key_time - window_opens, step);
+  EXPECT_NEAR(pause.start + pause.duration, key_time, step);
 
   // The fade has no wait: its steps pass in a few ticks, so what the GIF
   // keeps of it can only be levels of the fade, rising, to grey 63, which
@@ -279,14 +279,13 @@ TEST_F(Recorder, TheFlashAndTheFadeAsTheRulesTimeThem) {
   }
   EXPECT_EQ(stretches.back().look.background, rgb_of(63, 63, 63));
   EXPECT_NEAR(stretches.back().duration, 1.0, step);
-  EXPECT_NEAR(gif.duration() / 100.0, key_time - window_opens + 1.0, step);
+  EXPECT_NEAR(gif.duration() / 100.0, key_time + 1.0, step);
 }
 
 TEST_F(Recorder, AKeyInAHoldLeavesThatEntryLitThroughTheFade) {
   const ShowRules rules;
   // Halfway through the fifth hold.
-  const double key_time =
-      0.1003 + ShowRules::seconds_of_passes(rules.pause_passes[0]) + 4.5 * rules.hold_seconds();
+  const double key_time = ShowRules::seconds_of_passes(rules.pause_passes[0]) + 4.5 * rules.hold_seconds();
   const Outcome run = record("--keys a@" + std::to_string(key_time));
   ASSERT_EQ(run.status, 0) << run.err;
   const PlayedGif gif = testing::play_gif((folder_ / "brelvank.gif").string());
@@ -346,7 +345,7 @@ TEST_F(Recorder, EveryFrameAViewerShowsLastsTwoHundredthsOrMoreAndIsOneImage) {
     const PlayedGif gif = testing::play_gif((folder_ / name).string());
     for (std::size_t i = 0; i < gif.frames.size(); ++i)
       EXPECT_GE(gif.frames[i].delay, 2u) << name << ", frame " << i + 1 << " of " << gif.frames.size();
-    EXPECT_NEAR(gif.duration() / 100.0, 20 - 0.1003, step) << name;
+    EXPECT_NEAR(gif.duration() / 100.0, 20, step) << name;
   }
   // The light runs from band to band with no dark frame between two.
   const PlayedGif gif = testing::play_gif((folder_ / "bands.gif").string());
@@ -364,6 +363,58 @@ TEST_F(Recorder, EveryFrameAViewerShowsLastsTwoHundredthsOrMoreAndIsOneImage) {
   EXPECT_GE(flashes, 5);
 }
 
+// The played frame that shows at hundredth t.
+const PlayedFrame& frame_at(const PlayedGif& gif, std::uint32_t t) {
+  for (const PlayedFrame& frame : gif.frames) {
+    if (frame.delay > 0 && t < frame.start + frame.delay) return frame;
+  }
+  return gif.frames.back();
+}
+
+TEST_F(Recorder, EveryTimeCountsFromTheWindowsOpeningAsTheGifsOwnTime) {
+  const ShowRules rules;
+  // A key at 4 s ends the show 4 s into the GIF: the fade starts there.
+  const Outcome key = record("--keys a@4 --output key.gif");
+  ASSERT_EQ(key.status, 0) << key.err;
+  const PlayedGif keyed = testing::play_gif((folder_ / "key.gif").string());
+  const std::vector<Stretch> stretches = stretches_of(keyed);
+  const auto faded = std::find_if(stretches.begin(), stretches.end(),
+                                  [](const Stretch& stretch) { return stretch.look.background != 0; });
+  ASSERT_NE(faded, stretches.end());
+  EXPECT_NEAR(faded->start, 4.0, step);
+  EXPECT_NEAR(keyed.duration() / 100.0, 4.0 + 1.0, step);
+
+  // --from: the same show, its first seconds left out, every frame at its
+  // own time less the start; --seconds still ends it at its time.
+  ASSERT_EQ(record("--seconds 12 --keys F2@8.5 --output whole.gif").status, 0);
+  const Outcome later = record("--from 2.5 --seconds 12 --keys F2@8.5 --output later.gif");
+  ASSERT_EQ(later.status, 0) << later.err;
+  const PlayedGif whole = testing::play_gif((folder_ / "whole.gif").string());
+  const PlayedGif from = testing::play_gif((folder_ / "later.gif").string());
+  ASSERT_EQ(from.duration(), 950u);
+  for (std::uint32_t t = 0; t < from.duration(); ++t) {
+    ASSERT_EQ(look_of(from, frame_at(from, t)), look_of(whole, frame_at(whole, t + 250))) << "at " << t;
+  }
+  EXPECT_EQ(look_of(from, from.frames.front()), Look{}) << "in the first pause: the picture, lights dark";
+
+  // Without --seconds, the second flash that ends after --from ends it.
+  const Outcome default_end = record("--from 5 --output default.gif");
+  ASSERT_EQ(default_end.status, 0) << default_end.err;
+  const PlayedGif ended = testing::play_gif((folder_ / "default.gif").string());
+  double third_flash_end = 0;
+  for (int cycle = 0; cycle < 3; ++cycle)
+    third_flash_end += ShowRules::seconds_of_passes(rules.pause_passes[static_cast<std::size_t>(cycle)]) +
+                       9 * rules.hold_seconds();
+  ASSERT_LT(ShowRules::seconds_of_passes(rules.pause_passes[0]) + 9 * rules.hold_seconds(), 5.0);
+  EXPECT_NEAR(ended.duration() / 100.0, third_flash_end - 5, start_up_allowance + 2 * step);
+
+  // A start the show never reaches.
+  const Outcome too_late = record("--keys a@1 --from 3 --output late.gif");
+  EXPECT_EQ(too_late.status, 1);
+  EXPECT_EQ(too_late.err, "brelvank-record: the show had ended before the start of the recording\n");
+  EXPECT_FALSE(fs::exists(folder_ / "late.gif"));
+}
+
 TEST_F(Recorder, SameBytesEveryRun) {
   ASSERT_EQ(record("--seconds 4.5 --keys F2@0.5,F2@0.6 --output one.gif").status, 0);
   ASSERT_EQ(record("--seconds 4.5 --keys F2@0.5,F2@0.6 --output two.gif").status, 0);
@@ -373,15 +424,46 @@ TEST_F(Recorder, SameBytesEveryRun) {
   // The same on every machine: a checksum of this recording (64-bit FNV-1a).
   std::uint64_t hash = 14695981039346656037ull;
   for (char c : one) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  EXPECT_EQ(hash, 0x6eba80fff693a479ull) << std::hex << hash;
+  EXPECT_EQ(hash, 0x092fea006c51c13bull) << std::hex << hash;
 }
 
 TEST_F(Recorder, BadCommandLinesEndWithStatusTwoAndNoOutput) {
   const char* const cases[] = {
-      "--bogus",        "extra",           "--seconds",   "--seconds abc",     "--seconds 0", "--seconds -1",
-      "--seconds 4000", "--seconds 1e400", "--seconds=",  "--scale 0",         "--scale 9",   "--scale 2.5",
-      "--keys F13@1",   "--keys a",        "--keys @1",   "--keys a@x",        "--keys a@1,", "--keys a@-1",
-      "--help=yes",     "--output ''",     "--frames ''", "--seconds 0.00004",
+      "--bogus",
+      "extra",
+      "--seconds",
+      "--seconds abc",
+      "--seconds 0",
+      "--seconds -1",
+      "--seconds 4000",
+      "--seconds 1e400",
+      "--seconds=",
+      "--scale 0",
+      "--scale 9",
+      "--scale 2.5",
+      "--keys F13@1",
+      "--keys a",
+      "--keys @1",
+      "--keys a@x",
+      "--keys a@1,",
+      "--keys a@-1",
+      "--help=yes",
+      "--output ''",
+      "--frames ''",
+      "--seconds 0.00004",
+      "--seconds 0.009",
+      "--from",
+      "--from x",
+      "--from -1",
+      "--from 4000",
+      "--from 3 --seconds 3",
+      "--seconds 2 --from 3",
+      "--from 2 --seconds 2.005",
+      "--output -",
+      "-o -",
+      "--frames -",
+      "--output=-",
+      "-h=1",
   };
   for (const char* arguments : cases) {
     const Outcome run = record(arguments);
@@ -395,6 +477,8 @@ TEST_F(Recorder, HelpAndVersion) {
   const Outcome help = record("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: brelvank-record", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("from the opening of the show's window"), std::string::npos) << help.out;
+  EXPECT_EQ(record("-h").out, help.out);
   const Outcome version = record("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("brelvank-record ") + brelvank::version + "\n");
@@ -502,19 +586,80 @@ TEST_F(Recorder, PngFramesAreTheGifsFramesWithTheirDurations) {
                            std::to_string(whole.size() + 1) + ".png")));
 }
 
-TEST_F(Recorder, TheCommittedShowGifIsAFreshRecordingOfTheShowsData) {
+// The options of the README's command that makes docs/show.gif.
+std::string readme_recording_options() {
+  std::ifstream readme(fs::path(BRELVANK_SOURCE_DIR) / "README.md");
+  const std::string program = "brelvank-record ";
+  const std::string output = "--output ../docs/show.gif";
+  for (std::string line; std::getline(readme, line);) {
+    const std::size_t at = line.find(program);
+    const std::size_t out = line.find(output);
+    if (at == std::string::npos || out == std::string::npos) continue;
+    std::string options = line.substr(at + program.size());
+    return options.replace(options.find(output), output.size(), "--output show.gif");
+  }
+  return {};
+}
+
+TEST_F(Recorder, TheCommittedShowGifIsTheReadmesRecordingAndLoopsOnThePicture) {
   const fs::path source = fs::path(BRELVANK_SOURCE_DIR);
   fs::copy_file(source / "data" / "brelvank.bin", folder_ / "brelvank.bin",
                 fs::copy_options::overwrite_existing);
   fs::copy_file(source / "data" / "brelvank.qpl", folder_ / "brelvank.qpl",
                 fs::copy_options::overwrite_existing);
-  const Outcome run = record("--output show.gif");
-  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string options = readme_recording_options();
+  ASSERT_FALSE(options.empty()) << "README.md gives no brelvank-record command that makes docs/show.gif";
+  const Outcome run = record(options);
+  ASSERT_EQ(run.status, 0) << options << ": " << run.err;
   const std::string fresh = read_bytes(folder_ / "show.gif");
   const std::string committed = read_bytes(source / "docs" / "show.gif");
   EXPECT_LE(committed.size(), 1u << 20);
-  EXPECT_TRUE(fresh == committed) << "docs/show.gif is out of date: in data/, run brelvank-record --output "
-                                     "../docs/show.gif";
+  EXPECT_TRUE(fresh == committed) << "docs/show.gif is out of date: in data/, run brelvank-record "
+                                  << options;
+
+  // The picture as the show shows it before its first light, at the GIF's size.
+  const std::string exporter = BRELVANK_EXPORT;
+  ASSERT_EQ(std::system(("cd \"" + folder_.string() + "\" && \"" + exporter +
+                         "\" --scale 2 --output picture.png >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  int width = 0, height = 0;
+  const auto picture = decode_png(read_bytes(folder_ / "picture.png"), width, height);
+  ASSERT_TRUE(picture);
+
+  const PlayedGif gif = testing::play_gif((folder_ / "show.gif").string());
+  ASSERT_EQ(gif.width, width);
+  ASSERT_EQ(gif.height, height);
+  ASSERT_GE(gif.frames.size(), 10u);
+  // A viewer that shows the first frame alone shows the picture: every
+  // pixel, but for a few of the blended rows, whose rarest colours the GIF's
+  // 256 show as the nearest of them.
+  const std::vector<std::uint32_t>& first = gif.frames.front().canvas;
+  std::size_t near = 0;
+  for (std::size_t p = 0; p < first.size(); ++p) {
+    if (first[p] == (*picture)[p]) continue;
+    ++near;
+    for (int shift : {0, 8, 16}) {
+      const int a = static_cast<int>(first[p] >> shift & 0xFF);
+      const int b = static_cast<int>((*picture)[p] >> shift & 0xFF);
+      EXPECT_LE(std::abs(a - b), 12) << "pixel " << p % 640 << "," << p / 640;
+    }
+  }
+  EXPECT_LE(near, first.size() / 1000) << "the first frame is not the picture, lights dark";
+  // The loop ends as it starts, every light dark, for long enough to be a
+  // pause: no light is cut off.
+  EXPECT_TRUE(gif.frames.back().canvas == first) << "the last frame is not the first";
+  EXPECT_GE(gif.frames.back().delay, 50u);
+  // Every frame is the picture, with a light or none: most of its pixels.
+  std::size_t lit_frames = 0;
+  for (std::size_t i = 0; i < gif.frames.size(); ++i) {
+    const std::vector<std::uint32_t>& canvas = gif.frames[i].canvas;
+    std::size_t same = 0;
+    for (std::size_t p = 0; p < canvas.size(); ++p) same += canvas[p] == (*picture)[p] ? 1 : 0;
+    EXPECT_GT(same, canvas.size() * 9 / 10) << "frame " << i + 1 << " is not the picture";
+    if (same < canvas.size()) ++lit_frames;
+  }
+  EXPECT_GE(lit_frames, 18u) << "two flashes of the nine lights";
 }
 
 }  // namespace

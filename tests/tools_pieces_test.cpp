@@ -157,7 +157,10 @@ TEST(ToolOptions, ImportCommandLines) {
   EXPECT_EQ(parse_import_options(Args{"--", "--odd.png"}).picture, "--odd.png");
   EXPECT_EQ(parse_import_options(Args{"p.png"}).output_dir, ".");
   EXPECT_TRUE(parse_import_options(Args{"--help"}).help);
+  EXPECT_TRUE(parse_import_options(Args{"-h"}).help);
   EXPECT_TRUE(parse_import_options(Args{"--version"}).version);
+  // A file of that name, written so that it is not standard input.
+  EXPECT_EQ(parse_import_options(Args{"./-"}).picture, "./-");
 
   const std::vector<Args> refused{
       {},
@@ -168,6 +171,12 @@ TEST(ToolOptions, ImportCommandLines) {
       {"p.png", "--keep-light-colours=yes"},
       {"p.png", "--bright"},
       {"p.png", "-x"},
+      {"-h=1"},
+      {"-"},
+      {"--", "-"},
+      {"p.png", "--lights", "-"},
+      {"p.png", "--lights=-"},
+      {"p.png", "--output-dir", "-"},
   };
   for (const Args& args : refused) {
     std::string line;
@@ -184,6 +193,8 @@ TEST(ToolOptions, ExportCommandLines) {
   EXPECT_TRUE(full.lights_on);
   EXPECT_EQ(parse_export_options(Args{}).output, "brelvank.png");
   EXPECT_EQ(parse_export_options(Args{}).scale, 0);
+  EXPECT_TRUE(parse_export_options(Args{"-h"}).help);
+  EXPECT_EQ(parse_export_options(Args{"--output", "./-"}).output, "./-");
   for (const Args& args : std::vector<Args>{{"--scale", "0"},
                                             {"--scale", "13"},
                                             {"--scale", "2x"},
@@ -191,7 +202,10 @@ TEST(ToolOptions, ExportCommandLines) {
                                             {"--scale"},
                                             {"picture.png"},
                                             {"--lights-on=1"},
-                                            {"--output="}}) {
+                                            {"--output="},
+                                            {"--output", "-"},
+                                            {"--output=-"},
+                                            {"-"}}) {
     EXPECT_THROW(parse_export_options(args), UsageProblem) << args.front();
   }
 }

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include "tool_run.h"
 #include "tools/show_files/colour_levels.h"
 #include "tools/show_files/png_file.h"
+#include "tools_traced_run.h"
 
 namespace brelvank::tools {
 namespace {
@@ -86,111 +85,22 @@ class Replacing : public ::testing::Test {
 
 // --- A signal at a chosen system call -----------------------------------
 
-enum class Moment { first_file_created, first_rename_done };
-
-struct SystemCall {
-  std::uint64_t number = 0;
-  std::uint64_t arguments[6]{};
-};
-
-bool creates_a_new_file(const SystemCall& call) {
-  const auto new_file = [](std::uint64_t flags) { return (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0; };
-  if (call.number == SYS_openat) return new_file(call.arguments[2]);
-#ifdef SYS_open
-  if (call.number == SYS_open) return new_file(call.arguments[1]);
-#endif
-  return false;
-}
-
-bool renames(const SystemCall& call) {
-#ifdef SYS_rename
-  if (call.number == SYS_rename) return true;
-#endif
-  return call.number == SYS_renameat || call.number == SYS_renameat2;
-}
-
-struct TracedRun {
-  bool traced = false;  // the machine lets a test trace its child
-  bool sent = false;    // the moment came and the signal was sent
-  int wait_status = 0;
-};
-
-// Runs brelvank-import in a folder, stopped by ptrace at every system call,
-// and sends it a signal as the first call of the moment returns: an exact
-// place in the replacement, whatever the machine's speed.
-TracedRun import_signalled(Moment moment, int signal, const fs::path& folder,
-                           const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv_text{BRELVANK_IMPORT};
-  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string messages = (folder / "messages").string();
-
-  TracedRun run;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int err = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) ::dup2(err, 2);
-    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
-    // The leak checker stops the process with ptrace of its own at the end.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  const auto wait_child = [&] {
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  };
-  wait_child();
-  if (!WIFSTOPPED(status)) return run;  // refused tracing or never started
-  run.traced = true;
-  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  SystemCall call;
-  int pass = 0;
-  for (;;) {
-    if (::ptrace(PTRACE_SYSCALL, child, nullptr, pass) != 0) break;
-    pass = 0;
-    wait_child();
-    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
-    if (!WIFSTOPPED(status)) continue;
-    const int stop = WSTOPSIG(status);
-    if (stop == (SIGTRAP | 0x80)) {
-      __ptrace_syscall_info info{};
-      if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0) continue;
-      if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-        call.number = info.entry.nr;
-        std::copy(std::begin(info.entry.args), std::end(info.entry.args), std::begin(call.arguments));
-      } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !run.sent && !info.exit.is_error) {
-        const bool now = moment == Moment::first_file_created ? creates_a_new_file(call) : renames(call);
-        if (now) run.sent = ::kill(child, signal) == 0;
-      }
-    } else if ((status >> 16) == 0) {
-      pass = stop;  // a signal on its way to the program: let it go on
-    }
-  }
-  run.wait_status = status;
-  return run;
-}
-
 TEST_F(Replacing, ASignalDuringTheReplacementEndsTheImportOnlyOnceBothFilesAreNew) {
   struct Case {
     const char* name;
-    Moment moment;
+    TracedMoment moment;
     int signal;
   };
   const Case cases[] = {
-      {"Ctrl+C between the two renames", Moment::first_rename_done, SIGINT},
-      {"SIGTERM between the two renames", Moment::first_rename_done, SIGTERM},
-      {"Ctrl+C as the first new file is made", Moment::first_file_created, SIGINT},
-      {"a hang-up as the first new file is made", Moment::first_file_created, SIGHUP},
+      {"Ctrl+C between the two renames", {renames}, SIGINT},
+      {"SIGTERM between the two renames", {renames}, SIGTERM},
+      {"Ctrl+C as the first new file is made", {creates_a_new_file}, SIGINT},
+      {"a hang-up as the first new file is made", {creates_a_new_file}, SIGHUP},
   };
   for (const Case& c : cases) {
     put_old_pair();
-    const TracedRun run =
-        import_signalled(c.moment, c.signal, folder_.path(), {"picture.png", "--output-dir", "out"});
+    const TracedRun run = run_signalled(BRELVANK_IMPORT, {"picture.png", "--output-dir", "out"},
+                                        folder_.path(), c.moment, c.signal);
     if (!run.traced) GTEST_SKIP() << "this machine does not let a test trace its child (ptrace)";
     ASSERT_TRUE(run.sent) << c.name << ": the moment never came; " << folder_.read("messages");
     EXPECT_TRUE(WIFSIGNALED(run.wait_status) && WTERMSIG(run.wait_status) == c.signal)

@@ -13,6 +13,7 @@
 
 #include "brelvank_version.h"
 #include "display/default_palette.h"
+#include "gif_frames.h"
 #include "png_bytes.h"
 #include "tool_run.h"
 #include "tools/import/light_markers.h"
@@ -526,6 +527,88 @@ TEST_F(ToolBadInputs, ShowFilesTheShowWouldStopAtAreRefusedWithTheShowsError) {
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
   }
+}
+
+TEST(ToolKeptLightColours, ShowOnlyUntilEachLightsFirstFlashLeavesItBlack) {
+  // The middle light, entry 6, a block of its own over black.
+  ToolFolder folder;
+  std::vector<std::uint8_t> indices(width * height, 0);
+  for (int y = 50; y < 100; ++y) {
+    for (int x = 100; x < 200; ++x) indices[static_cast<std::size_t>(y * width + x)] = 6;
+  }
+  std::vector<Rgb> palette(256, Rgb{});
+  const platform::PaletteRegister kept{50, 25, 10};
+  palette[6] = eight_bit_colour(kept);
+  folder.write("lit.png", indexed_png(width, height, indices, palette, false));
+  ToolRun run = run_import({"lit.png", "--keep-light-colours"}, folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // From the picture (after the window's first black moment) to the end of
+  // the first flash, in red, the show's first colour row.
+  run = run_tool(BRELVANK_RECORD_BINARY, {"--from", "0.5", "--seconds", "5", "--output", "show.gif"},
+                 folder.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const testing::PlayedGif gif = testing::play_gif((folder / "show.gif").string());
+  // Screen pixel (150, 75) in the 640x480 picture.
+  std::vector<Rgb> seen;
+  for (const testing::PlayedFrame& frame : gif.frames) {
+    const std::uint32_t c = gif.at(frame, 301, 181);
+    const Rgb colour{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                     static_cast<std::uint8_t>(c)};
+    if (seen.empty() || seen.back() != colour) seen.push_back(colour);
+  }
+  EXPECT_EQ(seen, (std::vector<Rgb>{eight_bit_colour(kept), eight_bit_colour({42, 0, 0}), Rgb{}}));
+}
+
+// One style for the three: -h is --help, "-" is no name, a bad option ends
+// with status 2 and the way to the help on standard error.
+TEST(ToolOptionStyle, TheThreeCompanionsAlike) {
+  struct Companion {
+    const char* program;
+    const char* name;
+    std::vector<std::string> dash;
+    const char* refusal;
+  };
+  const Companion companions[] = {
+      {BRELVANK_IMPORT,
+       "brelvank-import",
+       {"-"},
+       "the picture: '-' would be standard input, which is not supported; give a file name (./- for a file "
+       "named -)"},
+      {BRELVANK_EXPORT,
+       "brelvank-export",
+       {"--output", "-"},
+       "option --output: '-' would be standard output, which is not supported; give a file name (./- for a "
+       "file named -)"},
+      {BRELVANK_RECORD_BINARY,
+       "brelvank-record",
+       {"--output", "-"},
+       "--output: '-' would be standard output, which is not supported; give a file name (./- for a file "
+       "named -)"},
+  };
+  ToolFolder folder;
+  for (const Companion& c : companions) {
+    const ToolRun help = run_tool(c.program, {"--help"}, folder.path());
+    EXPECT_EQ(help.status, 0) << c.name;
+    const ToolRun h = run_tool(c.program, {"-h"}, folder.path());
+    EXPECT_EQ(h.status, 0) << c.name << ": " << h.err;
+    EXPECT_EQ(h.out, help.out) << c.name;
+    EXPECT_NE(help.out.find("-h, --help"), std::string::npos) << c.name;
+    const ToolRun version = run_tool(c.program, {"--version"}, folder.path());
+    EXPECT_EQ(version.out, std::string(c.name) + " " + brelvank::version + "\n");
+
+    const std::string try_help = std::string("Try '") + c.name + " --help' for more information.\n";
+    const ToolRun dash = run_tool(c.program, c.dash, folder.path());
+    EXPECT_EQ(dash.status, 2) << c.name;
+    EXPECT_EQ(dash.err, std::string(c.name) + ": " + c.refusal + "\n" + try_help);
+    EXPECT_EQ(dash.out, "") << c.name;
+    const ToolRun bad = run_tool(c.program, {"--bogus"}, folder.path());
+    EXPECT_EQ(bad.status, 2) << c.name;
+    EXPECT_EQ(bad.err.rfind(std::string(c.name) + ": ", 0), 0u) << bad.err;
+    EXPECT_NE(bad.err.find(try_help), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "") << c.name;
+  }
+  EXPECT_TRUE(folder.names().empty()) << "a file named '-' or another was written";
 }
 
 TEST(ToolHelp, HelpAndVersionOfBothPrograms) {

@@ -5,21 +5,31 @@
 
 namespace brelvank::platform {
 
-RecordPlatform::RecordPlatform(const std::vector<ScriptedKey>& keys) {
-  for (const ScriptedKey& key : keys) {
-    pace_.at_tick(key.tick, [this, codes = key.codes] {
-      for (std::uint8_t code : codes) keyboard_.deliver(code);
-    });
-  }
+RecordPlatform::RecordPlatform(const std::vector<ScriptedKey>& keys) : keys_(keys) {
+  surface_.observe_openings([this] { opened(); });
   pace_.every_slice([this] {
     if (stop_tick_ != 0 && pace_.ticks() >= stop_tick_) stop_now();
     answer_report();
   });
 }
 
+void RecordPlatform::opened() {
+  if (opened_at_) return;
+  opened_at_ = pace_.ticks();
+  // A key at 0 comes at the next tick: the opening tick is already under way.
+  for (const ScriptedKey& key : keys_) {
+    pace_.at_tick(*opened_at_ + key.tick, [this, codes = key.codes] {
+      for (std::uint8_t code : codes) keyboard_.deliver(code);
+    });
+  }
+  if (stop_after_) stop_at(*stop_after_);
+}
+
 void RecordPlatform::stop_at(std::uint64_t tick) {
-  stop_tick_ = tick;
-  pace_.at_tick(tick, [] {});
+  stop_after_ = tick;
+  if (!opened_at_) return;
+  stop_tick_ = *opened_at_ + tick;
+  pace_.at_tick(stop_tick_, [] {});
 }
 
 void RecordPlatform::stop_soon() {

@@ -2,7 +2,8 @@
 #pragma once
 // The recording platform: the show runs on it unchanged, in virtual time, with
 // keys from a script and files from the current directory, and its display
-// keeps a log of everything the window would have shown.
+// keeps a log of everything the window would have shown. The script's times
+// count from the window's first opening, where the recording starts.
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ namespace brelvank::platform {
 
 // Scan codes of set 1 that the keyboard sends at one tick.
 struct ScriptedKey {
-  std::uint64_t tick = 0;
+  std::uint64_t tick = 0;  // from the window's first opening
   std::vector<std::uint8_t> codes;
 };
 
@@ -30,11 +31,13 @@ class RecordPlatform final {
 
   Platform& parts() { return parts_; }
 
-  // Ends the program through its end sequence when the pace reaches the tick,
-  // as the window's close button would.
+  // Ends the program through its end sequence that many ticks after the
+  // window's first opening, as the window's close button would.
   void stop_at(std::uint64_t tick);
   // The same at the next tick.
   void stop_soon();
+  // The tick the window first opened at, once it has.
+  std::optional<std::uint64_t> opened_at() const { return opened_at_; }
   // Whether the program was ended by a stop rather than by itself.
   bool stopped() const { return stopped_; }
 
@@ -61,6 +64,7 @@ class RecordPlatform final {
     ProgramControl* control_ = nullptr;
   };
 
+  void opened();
   void stop_now();
   void answer_report();
 
@@ -72,6 +76,9 @@ class RecordPlatform final {
   NoInput standard_input_;
   LinuxFileSystem files_;
   Process process_;
+  std::vector<ScriptedKey> keys_;
+  std::optional<std::uint64_t> opened_at_;
+  std::optional<std::uint64_t> stop_after_;  // ticks from the opening
   bool stopped_ = false;
   std::uint64_t stop_tick_ = 0;
   std::size_t answered_length_ = 0;

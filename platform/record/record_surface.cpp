@@ -9,6 +9,7 @@ void RecordSurface::open() {
   events_.push_back({pace_.ticks(), SurfaceEvent::Kind::opened, 0, {}, 0});
   // The opened window shows cleared memory before anything is written.
   memory_changed();
+  if (opening_observer_) opening_observer_();
 }
 
 void RecordSurface::close() {

@@ -46,6 +46,8 @@ class RecordSurface final : public GraphicsSurface {
   void observe_palette_writes(std::function<void(std::uint8_t, PaletteRegister)> observer) {
     palette_observer_ = std::move(observer);
   }
+  // Called after every opening, for a platform that counts from it.
+  void observe_openings(std::function<void()> observer) { opening_observer_ = std::move(observer); }
 
  private:
   const Pace& pace_;
@@ -55,6 +57,7 @@ class RecordSurface final : public GraphicsSurface {
   std::vector<SurfaceEvent> events_;
   std::vector<PictureMemory> memories_;
   std::function<void(std::uint8_t, PaletteRegister)> palette_observer_;
+  std::function<void()> opening_observer_;
 };
 
 }  // namespace brelvank::platform

@@ -28,13 +28,14 @@ ExportOptions parse_export_options(std::span<const std::string> arguments) {
   while (!reader.done()) {
     if (reader.take_end_of_options()) continue;
     if (reader.at_operand()) throw UsageProblem("no arguments are taken, only options: " + reader.current());
-    if (reader.take_flag("--help")) {
+    if (reader.take_flag("--help") || reader.take_flag("-h")) {
       options.help = true;
     } else if (reader.take_flag("--version")) {
       options.version = true;
     } else if (reader.take_flag("--lights-on")) {
       options.lights_on = true;
     } else if (auto output = reader.take_value("--output")) {
+      refuse_standard_stream("option --output", *output, NameFor::writing);
       options.output = *output;
     } else if (auto scale = reader.take_value("--scale")) {
       options.scale = scale_of(*scale);
@@ -64,9 +65,10 @@ std::string export_help() {
          "                 in the yellow each shows at its brightest (10 at the ends\n"
          "                 of the row of lights to 42 in the middle), so that the\n"
          "                 lights can be seen\n"
-         "  --help         show this help and end\n"
+         "  -h, --help     show this help and end\n"
          "  --version      show the version and end\n"
          "\n"
+         "FILE is a file's name: '-' is not standard output.\n"
          "Exit status: 0 when the PNG is written, 1 for show files that cannot be\n"
          "read or a PNG that cannot be written, 2 for bad options.\n";
 }

@@ -18,18 +18,21 @@ ImportOptions parse_import_options(std::span<const std::string> arguments) {
     if (reader.take_end_of_options()) continue;
     if (reader.at_operand()) {
       if (reader.current().empty()) throw UsageProblem("the picture's name is empty");
+      refuse_standard_stream("the picture", reader.current(), NameFor::reading);
       if (picture) throw UsageProblem("one picture only: " + *picture + ", " + reader.current());
       picture = reader.current();
       reader.skip();
-    } else if (reader.take_flag("--help")) {
+    } else if (reader.take_flag("--help") || reader.take_flag("-h")) {
       options.help = true;
     } else if (reader.take_flag("--version")) {
       options.version = true;
     } else if (reader.take_flag("--keep-light-colours")) {
       options.keep_light_colours = true;
     } else if (auto mask = reader.take_value("--lights")) {
+      refuse_standard_stream("option --lights", *mask, NameFor::reading);
       options.lights_mask = *mask;
     } else if (auto dir = reader.take_value("--output-dir")) {
+      refuse_standard_stream("option --output-dir", *dir, NameFor::output_folder);
       options.output_dir = *dir;
     } else {
       throw UsageProblem("unknown option " + reader.current());
@@ -67,10 +70,12 @@ std::string import_help() {
       "                        marker colours below mark the nine lights; any\n"
       "                        other colour, and a transparent pixel, is no light.\n"
       "                        Without a mask such a picture has no lights.\n"
-      "  --keep-light-colours  give the light entries the picture's own colours\n"
-      "                        instead of black\n"
+      "  --keep-light-colours  start the light entries in the picture's own colours\n"
+      "                        instead of black; the show sets each light black\n"
+      "                        after its hold, so its own colour shows only until\n"
+      "                        the light's first flash\n"
       "  --output-dir DIR      write the two files into DIR\n"
-      "  --help                show this help and end\n"
+      "  -h, --help            show this help and end\n"
       "  --version             show the version and end\n"
       "\n"
       "Marker colours of the mask, in lighting order:\n";
@@ -83,6 +88,7 @@ std::string import_help() {
   }
   text +=
       "\n"
+      "Names are of files and folders: '-' is not standard input or output.\n"
       "Exit status: 0 when both files are written, 1 for a picture or mask that\n"
       "cannot be used or a file that cannot be written, 2 for bad options.\n";
   return text;

@@ -12,6 +12,7 @@
 #include "tools/record/options.h"
 #include "tools/record/output_files.h"
 #include "tools/record/recorder.h"
+#include "tools/show_files/whole_files.h"
 
 namespace {
 
@@ -39,29 +40,48 @@ std::string frame_list(const std::vector<std::uint32_t>& delays) {
   return list;
 }
 
+// Thrown when a signal that ends the program came while outputs were being
+// written: unwinding removes what was begun, and the signal then acts.
+struct Interrupted {};
+
 int run(const Options& options) {
   // A frames folder that cannot be used is found out before the show runs.
-  std::optional<OutputFolder> frames;
-  if (options.frames_folder) frames.emplace(*options.frames_folder);
+  if (options.frames_folder) check_output_folder(*options.frames_folder);
 
+  // Up to here nothing is on the disk, and a signal ends the program at once.
   const Recording recording = record_show(options);
   if (recording.frames.empty()) {
-    std::fprintf(stderr, "%s: the show had not opened its screen by the end of the recording\n",
+    std::fprintf(stderr,
+                 recording.window_opened
+                     ? "%s: the show had ended before the start of the recording\n"
+                     : "%s: the show had not opened its screen by the end of the recording\n",
                  program_name);
     return 1;
   }
   const std::vector<std::uint8_t> gif = encode_gif(recording, options.scale);
-  if (frames) {
+
+  // From the first file written, a signal waits: until the GIF takes its
+  // name everything begun is removed before it acts; after that the frames
+  // folder takes its name too. Declared before the folder, so that it acts
+  // once the folder is gone.
+  const brelvank::tools::TerminationHeld held;
+  const auto unless_signalled = [] {
+    if (brelvank::tools::TerminationHeld::signalled()) throw Interrupted{};
+  };
+  std::optional<OutputFolder> frames;
+  if (options.frames_folder) {
+    frames.emplace(*options.frames_folder);
     std::vector<std::uint32_t> delays;
     encode_png_frames(recording, options.scale,
                       [&](std::size_t number, const std::vector<std::uint8_t>& png, std::uint32_t delay) {
+                        unless_signalled();
                         frames->add(frame_name(number), png);
                         delays.push_back(delay);
                       });
     const std::string list = frame_list(delays);
     frames->add("frames.ffconcat", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
   }
-  write_file_whole(options.output, gif);
+  write_file_whole(options.output, gif, unless_signalled);
   if (frames) frames->commit();
   return 0;
 }
@@ -87,6 +107,10 @@ int main(int argc, char** argv) {
   }
   try {
     return run(options);
+  } catch (const Interrupted&) {
+    // Not reached: the signal ends the program as run() lets go of it. Caught
+    // so that leaving run() removes what it had begun.
+    return 1;
   } catch (const ShowError& error) {
     for (const std::string& line : error.lines) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;

@@ -7,6 +7,8 @@
 
 #include "platform/time_and_pace.h"
 #include "tools/record/key_names.h"
+#include "tools/record/screen_timeline.h"
+#include "tools/show_files/option_values.h"
 
 namespace brelvank::record {
 
@@ -40,10 +42,7 @@ void parse_keys(std::string_view script, std::vector<KeyAt>& keys) {
     const std::string_view name = item.substr(0, at);
     auto codes = key_press_codes(name);
     if (!codes) throw OptionError("--keys: unknown key '" + std::string(name) + "'");
-    // Tick 0 is before the program's first step; a key at 0 comes at its first tick.
-    const std::uint64_t tick =
-        std::max<std::uint64_t>(1, ticks_of(parse_seconds(item.substr(at + 1), "--keys")));
-    keys.push_back({tick, std::move(*codes)});
+    keys.push_back({ticks_of(parse_seconds(item.substr(at + 1), "--keys")), std::move(*codes)});
     start = comma + 1;
   }
 }
@@ -86,28 +85,30 @@ Options parse_options(const std::vector<std::string>& arguments) {
       no_value();
       options.version = true;
     } else if (argument == "--seconds") {
-      const std::string_view text = value();
-      const double seconds = parse_seconds(text, "--seconds");
-      if (seconds <= 0) throw OptionError("--seconds: the recording must last longer than 0 s");
-      // The show is stopped between two of its steps; a length that rounds
-      // to none would never come.
-      options.stop_tick = ticks_of(seconds);
-      if (*options.stop_tick == 0)
-        throw OptionError("--seconds: '" + std::string(text) +
-                          "' is shorter than one step of the show (0.0001 s)");
+      options.stop_tick = ticks_of(parse_seconds(value(), "--seconds"));
+    } else if (argument == "--from") {
+      options.from_tick = ticks_of(parse_seconds(value(), "--from"));
     } else if (argument == "--keys") {
       parse_keys(value(), options.keys);
     } else if (argument == "--output" || argument == "-o") {
       options.output = std::string(value());
       if (options.output.empty()) throw OptionError("--output: the file name is empty");
+      tools::refuse_standard_stream("--output", options.output, tools::NameFor::writing);
     } else if (argument == "--frames") {
       options.frames_folder = std::string(value());
       if (options.frames_folder->empty()) throw OptionError("--frames: the folder name is empty");
+      tools::refuse_standard_stream("--frames", *options.frames_folder, tools::NameFor::output_folder);
     } else if (argument == "--scale") {
       options.scale = parse_scale(value());
     } else {
       throw OptionError("unknown argument '" + std::string(argument) + "'");
     }
+  }
+  // A recording of less than a hundredth, the GIF's step, would have no frame.
+  if (options.stop_tick && *options.stop_tick < options.from_tick + ticks_per_hundredth) {
+    throw OptionError(options.from_tick == 0
+                          ? "--seconds: the recording must last 0.01 s or more"
+                          : "--seconds: the recording must end 0.01 s or more after its start at --from");
   }
   return options;
 }
@@ -116,22 +117,29 @@ std::string help_text() {
   return "Usage: brelvank-record [OPTION]...\n"
          "Runs the BRELVANK show from the data files in the current directory, in virtual\n"
          "time, and writes what its window shows as a looping animated GIF.\n"
+         "Every time is in seconds from the opening of the show's window (0.1 s after\n"
+         "the program's start), where a recording without --from starts.\n"
          "\n"
-         "  --seconds N      stop the show N seconds after its start (default: at the end\n"
-         "                   of the second flash after the last scripted key, or when the\n"
-         "                   show ends by itself)\n"
-         "  --keys LIST      keys pressed at seconds of the show, e.g. \"F1@4.5,F2@9,a@14\";\n"
-         "                   F1 slower, F2 faster, F3 back, any other key fades out and ends\n"
-         "  --output FILE    the GIF to write (default brelvank.gif)\n"
-         "  --frames DIR     also write each frame as a numbered PNG, with DIR/frames.ffconcat\n"
-         "                   giving their durations (DIR must not exist or be empty)\n"
-         "  --scale N        320N x 240N pixels, N from 1 to 8 (default 2: 640 x 480)\n"
-         "  --help           show this help and exit\n"
-         "  --version        show the version and exit\n"
+         "  --from S           start the recording at S (default 0)\n"
+         "  --seconds N        end it at N, after S (default: at the end of the second\n"
+         "                     flash that ends after the last scripted key and after S,\n"
+         "                     or when the show ends by itself)\n"
+         "  --keys LIST        keys pressed at those times, e.g. \"F1@4.5,F2@9,a@14\";\n"
+         "                     F1 slower, F2 faster, F3 back, any other key fades out\n"
+         "                     and ends\n"
+         "  -o, --output FILE  the GIF to write (default brelvank.gif)\n"
+         "  --frames DIR       also write each frame as a numbered PNG, with\n"
+         "                     DIR/frames.ffconcat giving their durations (DIR must\n"
+         "                     not exist or be empty)\n"
+         "  --scale N          320N x 240N pixels, N from 1 to 8 (default 2: 640 x 480)\n"
+         "  -h, --help         show this help and exit\n"
+         "  --version          show the version and exit\n"
          "\n"
          "Keys: " +
          std::string(known_key_names()) +
          ".\n"
+         "FILE and DIR are names: '-' is not standard output. After Ctrl+C nothing\n"
+         "half-written is left.\n"
          "Exit status: 0 when written, 1 when the show reports an error (its text goes to\n"
          "standard error) or the output cannot be written, 2 for a bad command line.\n";
 }

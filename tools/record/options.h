@@ -4,19 +4,21 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/show_files/tool_errors.h"
+
 namespace brelvank::record {
 
-// A bad command line: the message says what, the program ends with status 2.
-struct OptionError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A bad command line: the message says what, the program ends with status 2,
+// as the other companions do.
+using OptionError = tools::UsageProblem;
 
+// Every time of the command line counts in ticks of the pace from the
+// window's opening, where the recording's own time starts.
 struct KeyAt {
-  std::uint64_t tick = 0;           // of the pace, from the program's start
+  std::uint64_t tick = 0;           // of the pace, from the window's opening
   std::vector<std::uint8_t> codes;  // press and release, scan codes of set 1
 };
 
@@ -24,6 +26,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::optional<std::uint64_t> stop_tick;  // --seconds
+  std::uint64_t from_tick = 0;             // --from
   std::vector<KeyAt> keys;                 // --keys, in the order given
   std::string output = "brelvank.gif";
   std::optional<std::string> frames_folder;  // --frames

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/record/recorder.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/record/record_platform.h"
 #include "show/program.h"
 #include "tools/record/frame_renderer.h"
@@ -49,14 +52,18 @@ Recording record_show(const Options& options) {
   if (options.stop_tick) {
     platform.stop_at(*options.stop_tick);
   } else {
-    platform.stop_at(longest_default_ticks);
-    // The second flash that ends after the last key ends the recording.
+    platform.stop_at(options.from_tick + longest_default_ticks);
+    // The second flash that ends after the last key, and after the start,
+    // ends the recording.
+    const std::uint64_t count_from = std::max(last_key_tick, options.from_tick);
     int flashes_ended = 0;
     bool lit = false;
     surface.observe_palette_writes([&](std::uint8_t index, platform::PaletteRegister colour) {
       if (index != last_flash_entry) return;
       const bool now_lit = colour != platform::PaletteRegister{};
-      if (lit && !now_lit && platform.pace().ticks() >= last_key_tick && ++flashes_ended == 2)
+      const std::optional<std::uint64_t> opened = platform.opened_at();
+      if (lit && !now_lit && opened && platform.pace().ticks() >= *opened + count_from &&
+          ++flashes_ended == 2)
         platform.stop_soon();
       lit = now_lit;
     });
@@ -68,10 +75,11 @@ Recording record_show(const Options& options) {
   if (!platform.console().text().empty()) throw ShowError(text_lines(platform.console().text()));
 
   Recording recording;
+  recording.window_opened = platform.opened_at().has_value();
   recording.memories = surface.memories();
   const std::uint64_t end = platform.pace().ticks();
-  recording.frames =
-      shown_frames(surface.events(), recording.memories, end, platform.stopped() ? 0 : final_hold_ticks);
+  recording.frames = shown_frames(surface.events(), recording.memories, end,
+                                  platform.stopped() ? 0 : final_hold_ticks, options.from_tick);
   return recording;
 }
 

@@ -22,13 +22,14 @@ struct ShowError : std::runtime_error {
 };
 
 struct Recording {
+  bool window_opened = false;
   std::vector<platform::PictureMemory> memories;
-  std::vector<ShownFrame> frames;
+  std::vector<ShownFrame> frames;  // none when the show ended before the start
 };
 
 // How long the last picture stays after the show ended by itself.
 inline constexpr std::uint64_t final_hold_ticks = 10000;
-// Without --seconds, the show is stopped after this in any case.
+// Without --seconds, the show is stopped this long after the start in any case.
 inline constexpr std::uint64_t longest_default_ticks = 300 * 10000;
 
 // Runs the show from the files of the current directory with the options'

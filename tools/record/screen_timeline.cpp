@@ -50,19 +50,19 @@ class Likeness {
 
 std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
                                      const std::vector<PictureMemory>& memories, std::uint64_t end_tick,
-                                     std::uint64_t final_hold_ticks) {
+                                     std::uint64_t final_hold_ticks, std::uint64_t from_ticks) {
   Likeness likeness(memories);
   // Every state that lasted past the end of a tick, with its start.
   std::vector<ShownFrame> states;
   ShownFrame state;
   bool open = false;
-  std::optional<std::uint64_t> origin;
+  std::optional<std::uint64_t> opened;
   std::uint64_t end = end_tick;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const SurfaceEvent& event = events[i];
     switch (event.kind) {
       case SurfaceEvent::Kind::opened:
-        if (!origin) origin = event.tick;
+        if (!opened) opened = event.tick;
         open = true;
         break;
       case SurfaceEvent::Kind::memory:
@@ -75,18 +75,21 @@ std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
         open = false;
         break;
     }
-    if (origin && !open) {
+    if (opened && !open) {
       // The window is gone: what it showed last stays in the picture.
       end = event.tick + final_hold_ticks;
       break;
     }
     const bool tick_ends = i + 1 == events.size() || events[i + 1].tick != event.tick;
-    if (origin && tick_ends && (states.empty() || !likeness.alike(states.back(), state))) {
+    if (opened && tick_ends && (states.empty() || !likeness.alike(states.back(), state))) {
       state.start_tick = event.tick;
       states.push_back(state);
     }
   }
-  if (!origin) return {};
+  if (!opened) return {};
+  // What came before the start counts as none of its time, so the state
+  // that was showing at the start is the first frame.
+  const std::uint64_t origin = *opened + from_ticks;
 
   // Rounding the running total, not each duration, keeps the whole exact.
   // No frame is shorter than shortest_delay: the states from the first one
@@ -94,7 +97,7 @@ std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
   // last long enough. So a moment of dark between two lights is not seen;
   // the light after it comes that much sooner.
   const auto hundredths_at = [&](std::uint64_t tick) {
-    return (std::max(tick, *origin) - *origin + ticks_per_hundredth / 2) / ticks_per_hundredth;
+    return (std::max(tick, origin) - origin + ticks_per_hundredth / 2) / ticks_per_hundredth;
   };
   std::vector<ShownFrame> frames;
   std::optional<std::uint64_t> waiting_since;  // in hundredths: states not yet in a frame

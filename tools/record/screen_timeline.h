@@ -25,11 +25,13 @@ inline constexpr std::uint64_t ticks_per_hundredth = 100;
 // no frame is shorter than this (but for a recording that is shorter itself).
 inline constexpr std::uint32_t shortest_delay = 2;
 
-// The frames from the surface's opening to its closing, or to end_tick when
-// it was still open then. After a closing, the last picture stays for
-// final_hold_ticks more, so that the end is seen before the picture loops.
+// The frames from from_ticks after the surface's opening to its closing, or
+// to end_tick when it was still open then. After a closing, the last picture
+// stays for final_hold_ticks more, so that the end is seen before the
+// picture loops. None when the recording ends before it starts.
 std::vector<ShownFrame> shown_frames(const std::vector<platform::SurfaceEvent>& events,
                                      const std::vector<platform::PictureMemory>& memories,
-                                     std::uint64_t end_tick, std::uint64_t final_hold_ticks);
+                                     std::uint64_t end_tick, std::uint64_t final_hold_ticks,
+                                     std::uint64_t from_ticks = 0);
 
 }  // namespace brelvank::record

@@ -5,6 +5,14 @@
 
 namespace brelvank::tools {
 
+void refuse_standard_stream(const std::string& what, const std::string& name, NameFor use) {
+  if (name != "-") return;
+  const bool folder = use == NameFor::output_folder;
+  throw UsageProblem(what + ": '-' would be standard " + (use == NameFor::reading ? "input" : "output") +
+                     ", which is not supported; give a " + (folder ? "folder" : "file") +
+                     " name (./- for a " + (folder ? "folder" : "file") + " named -)");
+}
+
 bool OptionReader::take_end_of_options() {
   if (options_ended_ || current() != "--") return false;
   options_ended_ = true;

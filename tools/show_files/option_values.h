@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The long options of the companion programs: "--name VALUE" or
-// "--name=VALUE", flags alone, "--" before names that begin with a dash.
+// "--name=VALUE", flags alone, "--" before names that begin with a dash;
+// "-h" for "--help". File names are names: "-" is refused, not taken for
+// standard input or output.
 
 #include <cstddef>
 #include <optional>
@@ -9,6 +11,14 @@
 #include <string>
 
 namespace brelvank::tools {
+
+// What a name on the command line is for, to say what "-" would have been.
+enum class NameFor { reading, writing, output_folder };
+
+// Many programs take "-" for standard input or output; these read and
+// write named files only, and a file called "-" is an accident more often
+// than not. Throws UsageProblem for "-", naming what the name was for.
+void refuse_standard_stream(const std::string& what, const std::string& name, NameFor use);
 
 class OptionReader {
  public:

@@ -24,7 +24,7 @@ namespace {
   throw FileProblem(path + ": cannot " + what + " (" + std::strerror(error_number) + ")");
 }
 
-// The first signal that came while files were being replaced.
+// The first signal that came while a TerminationHeld lived.
 volatile std::sig_atomic_t held_signal = 0;
 
 extern "C" void hold_signal(int number) {
@@ -39,38 +39,6 @@ std::vector<int> ending_signals() {
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) signals.push_back(number);
   return signals;
 }
-
-// Every signal that would end the program, held while files are being
-// replaced and acted on once the folder holds whole files again: a Ctrl+C
-// then ends the program with the old files or the new ones in place, never
-// some of each, and no temporary file left. Caught rather than blocked, as
-// the colour reduction's threads would take a blocked one.
-class TerminationHeld {
- public:
-  TerminationHeld() {
-    struct sigaction hold {};
-    hold.sa_handler = hold_signal;
-    sigfillset(&hold.sa_mask);
-    hold.sa_flags = SA_RESTART;
-    for (int number : ending_signals()) {
-      struct sigaction before {};
-      if (::sigaction(number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
-      if (::sigaction(number, &hold, nullptr) == 0) taken_.push_back(number);
-    }
-  }
-  TerminationHeld(const TerminationHeld&) = delete;
-  TerminationHeld& operator=(const TerminationHeld&) = delete;
-  ~TerminationHeld() {
-    struct sigaction by_default {};
-    by_default.sa_handler = SIG_DFL;
-    sigemptyset(&by_default.sa_mask);
-    for (int number : taken_) ::sigaction(number, &by_default, nullptr);
-    if (held_signal != 0) ::raise(held_signal);
-  }
-
- private:
-  std::vector<int> taken_;
-};
 
 // A new file of our own beside its target: created exclusively, with the
 // permissions a new file gets from the umask, written in full, then put in
@@ -165,9 +133,34 @@ class TemporaryFile {
 
 }  // namespace
 
+// Caught rather than blocked, as the colour reduction's threads would take
+// a blocked one.
+TerminationHeld::TerminationHeld() {
+  struct sigaction hold {};
+  hold.sa_handler = hold_signal;
+  sigfillset(&hold.sa_mask);
+  hold.sa_flags = SA_RESTART;
+  for (int number : ending_signals()) {
+    struct sigaction before {};
+    if (::sigaction(number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+    if (::sigaction(number, &hold, nullptr) == 0) taken_.push_back(number);
+  }
+}
+
+TerminationHeld::~TerminationHeld() {
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  for (int number : taken_) ::sigaction(number, &by_default, nullptr);
+  if (held_signal != 0) ::raise(held_signal);
+}
+
+bool TerminationHeld::signalled() { return held_signal != 0; }
+
 void replace_whole_files(std::span<const OutputFile> files) {
   // Before the first temporary file, so that it is gone again by the time a
-  // signal is acted on.
+  // signal is acted on: a Ctrl+C then ends the program with the old files or
+  // the new ones in place, never some of each, and no temporary file left.
   const TerminationHeld held;
   // The one refusal of a rename that can be seen beforehand.
   for (const OutputFile& file : files) {

@@ -11,6 +11,26 @@
 
 namespace brelvank::tools {
 
+// Every signal that would end the program (Ctrl+C, a hang-up, SIGTERM and
+// the like), held while an object of this kind lives and acted on when it
+// goes: the program then ends by the first that came, as it would have at
+// once. Meanwhile the program can see that one came, remove what it had
+// begun and let the object go. Signals the program already handles are left
+// to it.
+class TerminationHeld {
+ public:
+  TerminationHeld();
+  ~TerminationHeld();
+  TerminationHeld(const TerminationHeld&) = delete;
+  TerminationHeld& operator=(const TerminationHeld&) = delete;
+
+  // Whether a signal came that ends the program once this object goes.
+  static bool signalled();
+
+ private:
+  std::vector<int> taken_;
+};
+
 struct OutputFile {
   std::string path;
   std::vector<std::uint8_t> bytes;

@@ -23,7 +23,7 @@ std::int64_t steady_ns() {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
+SdlWindow::SdlWindow(Keyboard& keyboard) : keys_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
@@ -127,7 +127,7 @@ void SdlWindow::close() {
   fullscreen_ = false;
   SDL_EnableScreenSaver();
   // No key can be let go in a window that is gone.
-  release_held_keys(held_keys_, keyboard_);
+  keys_.release_held_keys();
 }
 
 void SdlWindow::destroy_window() {
@@ -186,14 +186,14 @@ void SdlWindow::pump_events() {
           toggle_fullscreen();
         }
         // Alt+Enter goes on to the keyboard too: its key word is one the
-        // program's reads pass over.
-        deliver_sdl_key(held_keys_, keyboard_, event.key.keysym.scancode, pressed, repeat);
+        // program's reads pass over. A repeat is one more press.
+        keys_.deliver(sdl_key(event.key.keysym.scancode), pressed);
         break;
       }
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            release_held_keys(held_keys_, keyboard_);
+            keys_.release_held_keys();
             break;
           case SDL_WINDOWEVENT_CLOSE:
             close_requested = true;

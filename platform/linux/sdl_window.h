@@ -11,8 +11,8 @@
 
 #include "platform/indexed_screen.h"
 #include "platform/keyboard.h"
-#include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_geometry.h"
+#include "platform/pc_key_sends.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
 
@@ -77,8 +77,7 @@ class SdlWindow final : public IndexedSurface {
   void draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out);
   void destroy_window();
 
-  Keyboard& keyboard_;
-  HeldKeys held_keys_;
+  PhysicalKeyboard keys_;
   ProgramControl* control_ = nullptr;
   PixelTable pixel_table_;  // the colours of the last present
   SharpScaler scaler_;

@@ -59,9 +59,15 @@ void PhysicalKeyboard::deliver(const PhysicalKey& key, bool pressed) {
   }
 }
 
+std::vector<PhysicalKey>::iterator PhysicalKeyboard::find_held(const PhysicalKey& key) {
+  // The page's library has no ranges::find yet.
+  return std::find_if(held_.begin(), held_.end(),
+                      [&key](const PhysicalKey& held) { return held.id == key.id; });
+}
+
 void PhysicalKeyboard::press(const PhysicalKey& key) {
   const std::uint8_t modifiers = keyboard_.shift_flags();
-  const bool held = std::ranges::find(held_, key.id, &PhysicalKey::id) != held_.end();
+  const bool held = find_held(key) != held_.end();
   switch (key.sends) {
     case PhysicalKey::Sends::nothing:
       return;
@@ -81,7 +87,7 @@ void PhysicalKeyboard::press(const PhysicalKey& key) {
 }
 
 void PhysicalKeyboard::release(const PhysicalKey& key) {
-  const auto held = std::ranges::find(held_, key.id, &PhysicalKey::id);
+  const auto held = find_held(key);
   if (held == held_.end()) return;
   // What the key sent when it was pressed is what its release ends.
   const PhysicalKey pressed = *held;

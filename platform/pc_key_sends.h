@@ -55,6 +55,7 @@ class PhysicalKeyboard {
  private:
   void press(const PhysicalKey& key);
   void release(const PhysicalKey& key);
+  std::vector<PhysicalKey>::iterator find_held(const PhysicalKey& key);
 
   Keyboard& keyboard_;
   std::vector<PhysicalKey> held_;  // in the order pressed

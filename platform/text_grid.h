@@ -5,6 +5,7 @@
 // Rows and columns count from 1, as the BIOS's cursor positions do.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace brelvank::platform {
@@ -29,6 +30,8 @@ class TextGrid {
   }
   // Only inside the grid.
   const GridCell& cell(int row, int column) const;
+  // Every cell, row by row.
+  std::span<const GridCell> cells() const { return cells_; }
 
   // Whether the cell is in the grid; one outside it is not written.
   bool put(int row, int column, GridCell cell);

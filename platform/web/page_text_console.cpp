@@ -15,16 +15,15 @@ void PageTextConsole::set_mode(int columns, int rows) {
   grid_.set_mode(columns, rows);
   console_row_ = 0;
   console_column_ = 1;
-  page::set_text_mode(grid_.columns(), grid_.rows());
+  page::show_text(grid_, true);
 }
 
 void PageTextConsole::put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  if (grid_.put(row, column, {character, attribute})) page::put_cell(row, column, character, attribute);
+  if (grid_.put(row, column, {character, attribute})) page::show_text(grid_, false);
 }
 
 void PageTextConsole::scroll_up(int top, int bottom, std::uint8_t attribute) {
-  const TextGrid::RowSpan scrolled = grid_.scroll_up(top, bottom, attribute);
-  if (!scrolled.empty()) page::scroll_up(scrolled.top, scrolled.bottom, attribute);
+  if (!grid_.scroll_up(top, bottom, attribute).empty()) page::show_text(grid_, false);
 }
 
 void PageTextConsole::start_console_text() {

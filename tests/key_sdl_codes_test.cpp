@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/linux/sdl_key_codes.h"
@@ -20,7 +21,7 @@ using testing::RecordingHook;
 struct Event {
   SDL_Scancode scancode;
   bool pressed;
-  bool repeat = false;
+  bool repeat = false;  // SDL's key repeat: one more press
 };
 
 Event press(SDL_Scancode scancode) { return {scancode, true}; }
@@ -30,16 +31,17 @@ class SdlKeyCodesTest : public ::testing::Test {
  protected:
   // Each case with a window of its own: no key held down from the one before.
   Codes codes_of(const std::vector<Event>& events) {
-    held = HeldKeys{};
+    keys.emplace(keyboard);
     hook.codes.clear();
-    for (const Event& e : events) deliver_sdl_key(held, keyboard, e.scancode, e.pressed, e.repeat);
+    for (const Event& e : events) deliver(e.scancode, e.pressed);
     return hook.codes;
   }
+  void deliver(int scancode, bool pressed) { keys->deliver(sdl_key(scancode), pressed); }
 
-  HeldKeys held;
   MemoryPace pace;
   Keyboard keyboard{pace};
   RecordingHook hook{keyboard};
+  std::optional<PhysicalKeyboard> keys{keyboard};
 };
 
 TEST_F(SdlKeyCodesTest, WindowKeyEventsBecomeSetOneCodes) {
@@ -107,13 +109,14 @@ TEST_F(SdlKeyCodesTest, FocusLossReleasesEveryHeldKeyOnce) {
   EXPECT_EQ(codes_of({press(SDL_SCANCODE_LSHIFT), press(SDL_SCANCODE_UP), press(SDL_SCANCODE_A)}),
             (Codes{scan::left_shift, scan::grey_prefix, scan::up, scan::a}));
   hook.codes.clear();
-  release_held_keys(held, keyboard);
-  EXPECT_EQ(hook.codes, (Codes{scan::break_of(scan::a), scan::grey_prefix, scan::break_of(scan::up),
-                               scan::break_of(scan::left_shift)}));
+  keys->release_held_keys();
+  EXPECT_EQ(hook.codes, (Codes{scan::break_of(scan::left_shift), scan::grey_prefix, scan::break_of(scan::up),
+                               scan::break_of(scan::a)}))
+      << "in the order they were pressed";
   EXPECT_EQ(keyboard.shift_flags(), 0);
   hook.codes.clear();
-  deliver_sdl_key(held, keyboard, SDL_SCANCODE_A, false, false);
-  deliver_sdl_key(held, keyboard, SDL_SCANCODE_LSHIFT, false, false);
+  deliver(SDL_SCANCODE_A, false);
+  deliver(SDL_SCANCODE_LSHIFT, false);
   EXPECT_EQ(hook.codes, Codes{}) << "the releases that come after focus returns end nothing";
 }
 
@@ -121,12 +124,12 @@ TEST_F(SdlKeyCodesTest, EveryScancodeGivesABalancedStrokeAndNoTwoKeysShareACode)
   std::map<Codes, int> owner;
   for (int scancode = -1; scancode <= SDL_NUM_SCANCODES; ++scancode) {
     if (scancode == SDL_SCANCODE_PAUSE) continue;
-    release_held_keys(held, keyboard);
+    keys->release_held_keys();
     hook.codes.clear();
-    deliver_sdl_key(held, keyboard, scancode, true, false);
+    deliver(scancode, true);
     const Codes make = hook.codes;
     hook.codes.clear();
-    deliver_sdl_key(held, keyboard, scancode, false, false);
+    deliver(scancode, false);
     const Codes release = hook.codes;
     if (make.empty()) {
       EXPECT_TRUE(release.empty()) << scancode;

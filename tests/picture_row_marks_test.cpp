@@ -22,7 +22,7 @@ class PictureRowMarksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     surface_.open();
-    surface_.row_marks().take();
+    surface_.screen().take();
   }
   // Writes one pixel and says which byte changed.
   void put(int x, int y, std::uint8_t entry) {
@@ -30,7 +30,7 @@ class PictureRowMarksTest : public ::testing::Test {
     surface_.memory()[offset] = entry;
     surface_.memory_range_changed(offset, 1);
   }
-  PictureRows taken() { return surface_.row_marks().take().rows; }
+  PictureRows taken() { return surface_.screen().take().marks.rows; }
 
   MemoryGraphicsSurface surface_;
 };
@@ -58,7 +58,7 @@ TEST_F(PictureRowMarksTest, APaletteWriteMarksExactlyTheRowsThatHoldItsEntry) {
   };
   for (const Step& s : steps) {
     surface_.set_palette_register(s.entry, s.colour);
-    const PictureRowMarks::Marks marks = surface_.row_marks().take();
+    const PictureRowMarks::Marks marks = surface_.screen().take().marks;
     EXPECT_EQ(marks.rows, s.marked) << s.name;
     EXPECT_EQ(marks.columns, s.columns) << s.name;
   }
@@ -80,21 +80,21 @@ TEST_F(PictureRowMarksTest, AWholeNewPictureLearnsEachEntrysColumnsExactly) {
   }
   surface_.memory()[120 * surface_width + 45] = 6;
   surface_.memory_changed();
-  surface_.row_marks().take();
-  EXPECT_EQ(surface_.row_marks().columns_holding(5), (PictureColumns{40, 44}));
+  surface_.screen().take();
+  EXPECT_EQ(surface_.screen().row_marks().columns_holding(5), (PictureColumns{40, 44}));
 
   surface_.set_palette_register(5, {63, 63, 0});
   surface_.set_palette_register(6, {0, 63, 0});
-  const PictureRowMarks::Marks marks = surface_.row_marks().take();
+  const PictureRowMarks::Marks marks = surface_.screen().take().marks;
   EXPECT_EQ(marks.rows, rows_of({10, 120}));
   EXPECT_EQ(marks.columns, (PictureColumns{40, 45})) << "both entries' columns, nothing else";
 
   // A later write within one row marks just the columns it wrote.
   put(200, 30, 5);
-  EXPECT_EQ(surface_.row_marks().marked_columns(), (PictureColumns{200, 200}));
-  surface_.row_marks().take();
+  EXPECT_EQ(surface_.screen().row_marks().marked_columns(), (PictureColumns{200, 200}));
+  surface_.screen().take();
   surface_.set_palette_register(5, {1, 1, 1});
-  EXPECT_EQ(surface_.row_marks().take().columns, (PictureColumns{40, 200}))
+  EXPECT_EQ(surface_.screen().take().marks.columns, (PictureColumns{40, 200}))
       << "the span grows to the new pixel";
 }
 
@@ -110,16 +110,16 @@ TEST_F(PictureRowMarksTest, BulbsApartStayApartAndMeetingOnesBecomeOneArea) {
   }
   surface_.memory()[50 * surface_width + 43] = 10;  // entry 10 just right of entry 2's bulb
   surface_.memory_changed();
-  surface_.row_marks().take();
+  surface_.screen().take();
 
   const auto areas_after = [this](std::initializer_list<int> entries) {
     for (int entry : entries) surface_.set_palette_register(static_cast<std::uint8_t>(entry), {63, 0, 0});
-    const PictureRowMarks::Marks marks = surface_.row_marks().take();
+    const PictureRowMarks::Marks marks = surface_.screen().take().marks;
     std::vector<std::pair<PictureColumns, PictureRows>> areas;
     for (const auto& area : marks.marked_areas()) areas.emplace_back(area.columns, area.rows);
     // The same colour again next time must count as a change.
     for (int entry : entries) surface_.set_palette_register(static_cast<std::uint8_t>(entry), {});
-    surface_.row_marks().take();
+    surface_.screen().take();
     return areas;
   };
   using Areas = std::vector<std::pair<PictureColumns, PictureRows>>;

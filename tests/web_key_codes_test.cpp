@@ -155,23 +155,23 @@ BothSources send_both(const std::vector<Step>& steps) {
   MemoryPace page_pace;
   Keyboard page_keyboard(page_pace);
   RecordingHook page_hook(page_keyboard);
-  WebKeySource page_keys(page_keyboard);
+  PhysicalKeyboard page_keys(page_keyboard);
   MemoryPace window_pace;
   Keyboard window_keyboard(window_pace);
   RecordingHook window_hook(window_keyboard);
-  HeldKeys window_held;
+  PhysicalKeyboard window_keys(window_keyboard);
   for (const Step& step : steps) {
-    page_keys.deliver(step.code, step.pressed, false);
-    deliver_sdl_key(window_held, window_keyboard, scancode_of(step.code), step.pressed, false);
+    page_keys.deliver(web_key(step.code), step.pressed);
+    window_keys.deliver(sdl_key(scancode_of(step.code)), step.pressed);
   }
-  release_held_keys(window_held, window_keyboard);
+  window_keys.release_held_keys();
   page_keys.release_held_keys();
   return {page_hook.codes, window_hook.codes};
 }
 
 TEST(WebKeyCodes, EveryKeyOfThePageSendsWhatTheWindowSendsForIt) {
   for (const SameKey& key : same_keys) {
-    ASSERT_GE(WebKeySource::key_index(key.code), 0) << key.code;
+    ASSERT_GE(web_key(key.code).id, 0) << key.code;
     const BothSources sent = send_both({{key.code, true}, {key.code, true}, {key.code, false}});
     EXPECT_EQ(sent.page, sent.window) << key.code;
     EXPECT_FALSE(sent.page.empty()) << key.code;
@@ -204,13 +204,13 @@ TEST(WebKeyCodes, KeysWithModifiersSendWhatTheWindowSends) {
 
 TEST(WebKeyCodes, CodesOfNoPcKeyAreDropped) {
   for (std::string_view code : {"", "Fn", "F13", "AudioVolumeUp", "Lang1", "keya", "blur"}) {
-    EXPECT_LT(WebKeySource::key_index(code), 0) << code;
+    EXPECT_LT(web_key(code).id, 0) << code;
     MemoryPace pace;
     Keyboard keyboard(pace);
     RecordingHook hook(keyboard);
-    WebKeySource keys(keyboard);
-    keys.deliver(code, true, false);
-    keys.deliver(code, false, false);
+    PhysicalKeyboard keys(keyboard);
+    keys.deliver(web_key(code), true);
+    keys.deliver(web_key(code), false);
     EXPECT_TRUE(hook.codes.empty()) << code;
   }
 }

@@ -13,8 +13,6 @@ namespace brelvank::platform {
 
 namespace {
 
-static_assert(HeldKeys::scancodes == SDL_NUM_SCANCODES);
-
 struct Row {
   SDL_Scancode scancode;
   PcKey key;
@@ -131,59 +129,21 @@ constexpr Row rows[] = {
 };
 
 // The rows laid out by scancode, so that an event finds its key by index.
-constexpr std::array<PcKey, SDL_NUM_SCANCODES> pc_keys = [] {
-  std::array<PcKey, SDL_NUM_SCANCODES> keys{};
-  for (const Row& row : rows) keys[static_cast<std::size_t>(row.scancode)] = row.key;
+constexpr std::array<PhysicalKey, SDL_NUM_SCANCODES> physical_keys = [] {
+  std::array<PhysicalKey, SDL_NUM_SCANCODES> keys{};
+  for (const Row& row : rows) {
+    keys[static_cast<std::size_t>(row.scancode)] = {row.scancode, PhysicalKey::Sends::pc_key, row.key};
+  }
+  keys[SDL_SCANCODE_PAUSE] = {SDL_SCANCODE_PAUSE, PhysicalKey::Sends::pause, {}};
+  keys[SDL_SCANCODE_PRINTSCREEN] = {SDL_SCANCODE_PRINTSCREEN, PhysicalKey::Sends::print_screen, {}};
   return keys;
 }();
 
 }  // namespace
 
-void deliver_sdl_key(HeldKeys& held, Keyboard& keyboard, int sdl_scancode, bool pressed, bool repeat) {
-  static_cast<void>(repeat);  // a repeat is one more make code, as the keyboard's typematic sends
-  if (sdl_scancode < 0 || sdl_scancode >= SDL_NUM_SCANCODES) return;
-  const auto scancode = static_cast<std::size_t>(sdl_scancode);
-  const std::uint8_t modifiers = keyboard.shift_flags();
-
-  if (sdl_scancode == SDL_SCANCODE_PAUSE) {
-    // Pause has no break codes; with Ctrl the keyboard sends Break instead.
-    if (pressed) send_pause(keyboard, modifiers);
-    return;
-  }
-
-  if (sdl_scancode == SDL_SCANCODE_PRINTSCREEN) {
-    if (pressed) {
-      if (!held.keys.test(scancode)) {
-        held.print_screen = print_screen_form(modifiers);
-      }
-      held.keys.set(scancode);
-      send_print_screen(keyboard, held.print_screen, true);
-    } else if (held.keys.test(scancode)) {
-      held.keys.reset(scancode);
-      send_print_screen(keyboard, held.print_screen, false);
-    }
-    return;
-  }
-
-  const PcKey pc_key = pc_keys[scancode];
-  if (pc_key.code == 0) return;
-  if (pressed) {
-    held.keys.set(scancode);
-    send_key(keyboard, pc_key, true);
-  } else if (held.keys.test(scancode)) {
-    // A release of a key pressed before the window had focus, or already
-    // released when focus went, has nothing to end.
-    held.keys.reset(scancode);
-    send_key(keyboard, pc_key, false);
-  }
-}
-
-void release_held_keys(HeldKeys& held, Keyboard& keyboard) {
-  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-    if (held.keys.test(static_cast<std::size_t>(scancode))) {
-      deliver_sdl_key(held, keyboard, scancode, false, false);
-    }
-  }
+PhysicalKey sdl_key(int sdl_scancode) {
+  if (sdl_scancode < 0 || sdl_scancode >= SDL_NUM_SCANCODES) return {};
+  return physical_keys[static_cast<std::size_t>(sdl_scancode)];
 }
 
 }  // namespace brelvank::platform

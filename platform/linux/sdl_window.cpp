@@ -23,10 +23,7 @@ std::int64_t steady_ns() {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Keyboard& keyboard) : keyboard_(keyboard) {
-  pixel_table_.fill(xrgb_pixel({}));
-  shown_table_ = pixel_table_;
-}
+SdlWindow::SdlWindow(Keyboard& keyboard) : keys_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
@@ -80,8 +77,7 @@ bool SdlWindow::available() {
 }
 
 void SdlWindow::open() {
-  memory_.fill(0);
-  row_marks_.memory_written(memory_, 0, memory_.size());
+  screen().clear();
   if (open_) return;
   if (!available()) throw SurfaceUnavailable("no display can be reached");
 
@@ -131,7 +127,7 @@ void SdlWindow::close() {
   fullscreen_ = false;
   SDL_EnableScreenSaver();
   // No key can be let go in a window that is gone.
-  release_held_keys(held_keys_, keyboard_);
+  keys_.release_held_keys();
 }
 
 void SdlWindow::destroy_window() {
@@ -154,28 +150,8 @@ void SdlWindow::destroy_window() {
   sent_ = {};
 }
 
-void SdlWindow::set_palette_register(std::uint8_t index, PaletteRegister colour) {
-  if (palette_[index] == colour) return;
-  palette_[index] = colour;
-  pixel_table_[index] = xrgb_pixel(colour);
-  // Its rows are marked at the present, and only when the colour shown then
-  // differs: a bulb lit and put out again between two presents costs nothing.
-  entries_written_.set(index);
-}
-
-bool SdlWindow::anything_to_present() {
-  if (!open_) return false;
-  // Only once a present may happen do the entries written count: until then
-  // a later write may put a colour back.
-  if (redraw_all_ || send_all_ || row_marks_.marked().any()) return true;
-  if (entries_written_.none()) return false;
-  for (std::size_t entry = 0; entry < palette_entries; ++entry) {
-    if (entries_written_.test(entry) && pixel_table_[entry] != shown_table_[entry] &&
-        row_marks_.rows_holding(static_cast<std::uint8_t>(entry)).any()) {
-      return true;
-    }
-  }
-  return false;
+bool SdlWindow::anything_to_present() const {
+  return open_ && (redraw_all_ || send_all_ || screen().changed());
 }
 
 void SdlWindow::note_refresh_rate() {
@@ -210,14 +186,14 @@ void SdlWindow::pump_events() {
           toggle_fullscreen();
         }
         // Alt+Enter goes on to the keyboard too: its key word is one the
-        // program's reads pass over.
-        deliver_sdl_key(held_keys_, keyboard_, event.key.keysym.scancode, pressed, repeat);
+        // program's reads pass over. A repeat is one more press.
+        keys_.deliver(sdl_key(event.key.keysym.scancode), pressed);
         break;
       }
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            release_held_keys(held_keys_, keyboard_);
+            keys_.release_held_keys();
             break;
           case SDL_WINDOWEVENT_CLOSE:
             close_requested = true;
@@ -272,35 +248,18 @@ void SdlWindow::present() {
   ++presents_;
 }
 
-void SdlWindow::mark_palette_changes() {
-  for (std::size_t entry = 0; entry < palette_entries && entries_written_.any(); ++entry) {
-    if (!entries_written_.test(entry)) continue;
-    entries_written_.reset(entry);
-    if (pixel_table_[entry] != shown_table_[entry]) {
-      row_marks_.palette_written(static_cast<std::uint8_t>(entry));
-    }
-  }
-}
-
 PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
-  mark_palette_changes();
-  shown_table_ = pixel_table_;
-  PictureRowMarks::Marks marked = row_marks_.take();
+  const IndexedScreen::Changes changes = screen().take();
+  screen().follow_colours(pixel_table_, changes, xrgb_pixel);
   redraw_all_ = false;
-  if (redraw_all) {
-    marked.rows = every_picture_row();
-    marked.columns = {};
-    marked.areas[0] = {marked.rows, marked.columns};
-    marked.area_count = 1;
-  }
-  return marked;
+  return redraw_all ? IndexedScreen::whole_picture() : changes.marks;
 }
 
 void SdlWindow::draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out) {
   drawn_.clear();
   for (const PictureRowMarks::Area& area : marks.marked_areas()) {
     const std::span<const OutputBand> bands =
-        scaler_.draw(memory_, pixel_table_, out, area.rows, area.columns);
+        scaler_.draw(screen().memory(), pixel_table_, out, area.rows, area.columns);
     drawn_.insert(drawn_.end(), bands.begin(), bands.end());
   }
 }

@@ -5,16 +5,14 @@
 // into the window's framebuffer, and only the rows that changed sent on.
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "platform/graphics_surface.h"
+#include "platform/indexed_screen.h"
 #include "platform/keyboard.h"
-#include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_geometry.h"
-#include "platform/picture_row_marks.h"
+#include "platform/pc_key_sends.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
 
@@ -35,7 +33,7 @@ struct WindowStartTimes {
   std::int64_t first_present_ns = 0;  // the framebuffer had and the cleared screen sent
 };
 
-class SdlWindow final : public GraphicsSurface {
+class SdlWindow final : public IndexedSurface {
  public:
   explicit SdlWindow(Keyboard& keyboard);
   ~SdlWindow() override;
@@ -48,13 +46,6 @@ class SdlWindow final : public GraphicsSurface {
   void open() override;
   void close() override;
   bool is_open() const override { return open_; }
-  std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override { row_marks_.memory_written(memory_, 0, memory_.size()); }
-  void memory_range_changed(std::size_t offset, std::size_t length) override {
-    row_marks_.memory_written(memory_, offset, length);
-  }
-  void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
-  PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
 
   // The pace's slack work: window and key events (the close button ends the
   // program by throwing out of here, as its very last step), and presenting
@@ -76,8 +67,7 @@ class SdlWindow final : public GraphicsSurface {
   SDL_Window* sdl_window() const { return window_; }
 
  private:
-  bool anything_to_present();
-  void mark_palette_changes();
+  bool anything_to_present() const;
   void toggle_fullscreen();
   void note_refresh_rate();
   bool open_renderer();
@@ -87,15 +77,9 @@ class SdlWindow final : public GraphicsSurface {
   void draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out);
   void destroy_window();
 
-  Keyboard& keyboard_;
-  HeldKeys held_keys_;
+  PhysicalKeyboard keys_;
   ProgramControl* control_ = nullptr;
-  std::array<std::uint8_t, display_memory_size> memory_{};
-  std::array<PaletteRegister, palette_entries> palette_{};
-  PixelTable pixel_table_;
-  PixelTable shown_table_;  // the colours of the last present
-  std::bitset<palette_entries> entries_written_;
-  PictureRowMarks row_marks_;
+  PixelTable pixel_table_;  // the colours of the last present
   SharpScaler scaler_;
 
   bool availability_known_ = false;

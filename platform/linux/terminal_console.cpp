@@ -58,10 +58,6 @@ TerminalConsole::TerminalConsole(int output_fd, int printer_fd)
       output_is_screen_(isatty(output_fd) == 1),
       ending_wait_left_ms_(ending_wait_ms) {}
 
-TerminalConsole::Cell& TerminalConsole::cell(int row, int column) {
-  return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
-}
-
 void TerminalConsole::read_terminal_size() {
   winsize size{};
   if (ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -94,7 +90,7 @@ void TerminalConsole::use_attribute(std::string& out, std::uint8_t attribute) {
 }
 
 void TerminalConsole::draw_cell(std::string& out, int row, int column) {
-  const Cell& shown = cell(row, column);
+  const GridCell& shown = grid_.cell(row, column);
   move_to(out, row, column);
   use_attribute(out, shown.attribute);
   out += shown_character(shown.character);
@@ -103,27 +99,13 @@ void TerminalConsole::draw_cell(std::string& out, int row, int column) {
 }
 
 void TerminalConsole::draw_row(std::string& out, int row) {
-  const int last = std::min(columns_, terminal_columns_);
+  const int last = std::min(grid_.columns(), terminal_columns_);
   for (int column = 1; column <= last; ++column) draw_cell(out, row, column);
-}
-
-int TerminalConsole::lowest_text_row() const {
-  // Only rows the terminal shows count: text beyond its bottom was never seen.
-  for (int row = std::min(rows_, terminal_rows_); row >= 1; --row) {
-    const auto first = cells_.begin() + (row - 1) * columns_;
-    if (std::any_of(first, first + columns_,
-                    [](const Cell& c) { return shown_character(c.character) != ' '; })) {
-      return row;
-    }
-  }
-  return 0;
 }
 
 void TerminalConsole::set_mode(int columns, int rows) {
   if (!output_is_screen_) return;
-  columns_ = std::clamp(columns, 1, 255);
-  rows_ = std::clamp(rows, 1, 255);
-  cells_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+  grid_.set_mode(columns, rows);
   read_terminal_size();
   note_terminal_touched();
 
@@ -136,7 +118,7 @@ void TerminalConsole::set_mode(int columns, int rows) {
   out += screen_erased;
   cursor_row_ = 0;
   attribute_ = -1;
-  for (int row = 1; row <= std::min(rows_, terminal_rows_); ++row) draw_row(out, row);
+  for (int row = 1; row <= std::min(grid_.rows(), terminal_rows_); ++row) draw_row(out, row);
   out += home;
   cursor_row_ = 1;
   cursor_column_ = 1;
@@ -146,9 +128,7 @@ void TerminalConsole::set_mode(int columns, int rows) {
 }
 
 void TerminalConsole::put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  if (!grid_shown_ || row < 1 || row > rows_ || column < 1 || column > columns_) return;
-  cell(row, column) = Cell{character, attribute};
-  if (!visible(row, column)) return;
+  if (!grid_shown_ || !grid_.put(row, column, {character, attribute}) || !visible(row, column)) return;
   std::string out;
   if (console_text_last_) cursor_row_ = 0;
   console_text_last_ = false;
@@ -158,19 +138,14 @@ void TerminalConsole::put_cell(int row, int column, std::uint8_t character, std:
 
 void TerminalConsole::scroll_up(int top, int bottom, std::uint8_t attribute) {
   if (!grid_shown_) return;
-  top = std::max(top, 1);
-  bottom = std::min(bottom, rows_);
-  if (top > bottom) return;
-  for (int row = top; row < bottom; ++row) {
-    for (int column = 1; column <= columns_; ++column) cell(row, column) = cell(row + 1, column);
-  }
-  for (int column = 1; column <= columns_; ++column) cell(bottom, column) = Cell{' ', attribute};
+  const TextGrid::RowSpan scrolled = grid_.scroll_up(top, bottom, attribute);
+  if (scrolled.empty()) return;
   // Drawn again rather than scrolled by the terminal: rows beyond its size
   // then come into view correctly, and no scroll region is left behind.
   std::string out;
   if (console_text_last_) cursor_row_ = 0;
   console_text_last_ = false;
-  for (int row = top; row <= std::min(bottom, terminal_rows_); ++row) draw_row(out, row);
+  for (int row = scrolled.top; row <= std::min(scrolled.bottom, terminal_rows_); ++row) draw_row(out, row);
   send(output_fd_, out);
 }
 
@@ -201,7 +176,8 @@ void TerminalConsole::give_back() {
     // a line of its own.
     if (last_console_byte_ != '\n') out += "\r\n";
   } else {
-    const int next_row = lowest_text_row() + 1;
+    // Only rows the terminal shows count: text beyond its bottom was never seen.
+    const int next_row = grid_.lowest_text_row(terminal_rows_) + 1;
     if (next_row <= terminal_rows_) {
       cursor_row_ = 0;
       move_to(out, next_row, 1);

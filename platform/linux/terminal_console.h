@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/text_console.h"
+#include "platform/text_grid.h"
 
 namespace brelvank::platform {
 
@@ -39,19 +39,12 @@ class TerminalConsole final : public TextConsole {
   void set_stall_work(std::function<bool()> work) { stall_work_ = std::move(work); }
 
  private:
-  struct Cell {
-    std::uint8_t character = ' ';
-    std::uint8_t attribute = 0x07;
-  };
-
-  Cell& cell(int row, int column);
   void read_terminal_size();
   bool visible(int row, int column) const;
   void move_to(std::string& out, int row, int column);
   void use_attribute(std::string& out, std::uint8_t attribute);
   void draw_cell(std::string& out, int row, int column);
   void draw_row(std::string& out, int row);
-  int lowest_text_row() const;
   void send(int fd, std::string_view bytes);
   bool wait_writable(int fd);
 
@@ -62,9 +55,7 @@ class TerminalConsole final : public TextConsole {
   // The grid as the program wrote it: cells beyond the terminal's own size
   // are kept here but not drawn.
   bool grid_shown_ = false;
-  int columns_ = 0;
-  int rows_ = 0;
-  std::vector<Cell> cells_;
+  TextGrid grid_;
   int terminal_columns_ = 80;
   int terminal_rows_ = 24;
 

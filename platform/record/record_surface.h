@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graphics_surface.h"
+#include "platform/indexed_screen.h"
 #include "platform/time_and_pace.h"
 
 namespace brelvank::platform {
@@ -26,7 +26,7 @@ struct SurfaceEvent {
   std::uint32_t memory_index = 0;  // memory: which snapshot of memories()
 };
 
-class RecordSurface final : public GraphicsSurface {
+class RecordSurface final : public IndexedSurface {
  public:
   explicit RecordSurface(const Pace& pace) : pace_(pace) {}
 
@@ -34,10 +34,6 @@ class RecordSurface final : public GraphicsSurface {
   void open() override;
   void close() override;
   bool is_open() const override { return open_; }
-  std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override;
-  void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
-  PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
 
   const std::vector<SurfaceEvent>& events() const { return events_; }
   // Display memory at each memory event, in order.
@@ -50,9 +46,11 @@ class RecordSurface final : public GraphicsSurface {
   void observe_openings(std::function<void()> observer) { opening_observer_ = std::move(observer); }
 
  private:
+  // Every change, however small, is a snapshot of all of display memory.
+  void memory_written(std::size_t offset, std::size_t length) override;
+  void palette_written(std::uint8_t index, PaletteRegister colour, bool changed) override;
+
   const Pace& pace_;
-  std::array<std::uint8_t, display_memory_size> memory_{};
-  std::array<PaletteRegister, palette_entries> palette_{};
   bool open_ = false;
   std::vector<SurfaceEvent> events_;
   std::vector<PictureMemory> memories_;

@@ -20,8 +20,8 @@ CanvasSurface::CanvasSurface() { canvas_pixels_.fill(canvas_pixel({})); }
 bool CanvasSurface::available() { return page::graphics_available(); }
 
 void CanvasSurface::open() {
-  memory_.fill(0);
-  memory_changed();
+  screen().clear();
+  changed();
   if (open_) return;
   page::open_graphics();
   open_ = true;
@@ -37,18 +37,10 @@ void CanvasSurface::close() {
   open_ = false;
 }
 
-void CanvasSurface::set_palette_register(std::uint8_t index, PaletteRegister colour) {
-  if (palette_[index] == colour) return;
-  palette_[index] = colour;
-  canvas_pixels_[index] = canvas_pixel(colour);
-  marks_.palette_written(index);
-  changed();
-}
-
 void CanvasSurface::present_if_due() {
   if (!open_) return;
   if (page::graphics_canvas_size() != size_) redraw_all_ = true;
-  if (!redraw_all_ && marks_.marked().none()) return;
+  if (!redraw_all_ && !screen().changed()) return;
   if (page::frame_passed()) present();
 }
 
@@ -62,12 +54,11 @@ void CanvasSurface::present() {
     redraw_all_ = true;
   }
   const OutputImage out{pixels_.data(), size_.width, size_.height, size_.width};
-  const PictureRows rows = redraw_all_ ? every_picture_row() : marks_.take().rows;
-  if (redraw_all_) {
-    marks_.take();
-    scaler_.fill_bars(out);
-  }
-  const std::span<const OutputBand> bands = scaler_.draw(memory_, canvas_pixels_, out, rows);
+  const IndexedScreen::Changes changes = screen().take();
+  screen().follow_colours(canvas_pixels_, changes, canvas_pixel);
+  const PictureRows rows = redraw_all_ ? every_picture_row() : changes.marks.rows;
+  if (redraw_all_) scaler_.fill_bars(out);
+  const std::span<const OutputBand> bands = scaler_.draw(screen().memory(), canvas_pixels_, out, rows);
   if (redraw_all_) {
     const std::array<OutputBand, 1> whole{{{0, 0, size_.width, size_.height}}};
     page::present_graphics(pixels_.data(), size_, whole);

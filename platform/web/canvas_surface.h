@@ -10,14 +10,13 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graphics_surface.h"
-#include "platform/picture_row_marks.h"
+#include "platform/indexed_screen.h"
 #include "platform/sharp_scaler.h"
 #include "platform/web/page_bridge.h"
 
 namespace brelvank::platform {
 
-class CanvasSurface final : public GraphicsSurface {
+class CanvasSurface final : public IndexedSurface {
  public:
   CanvasSurface();
 
@@ -25,39 +24,29 @@ class CanvasSurface final : public GraphicsSurface {
   void open() override;
   void close() override;
   bool is_open() const override { return open_; }
-  std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override {
-    marks_.memory_written(memory_, 0, display_memory_size);
-    changed();
-  }
-  void memory_range_changed(std::size_t offset, std::size_t length) override {
-    marks_.memory_written(memory_, offset, length);
-    changed();
-  }
-  void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
-  PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
 
   // The pace's slack work: draws what changed when the page has had a frame
   // since the last present.
   void present_if_due();
   // Whether a change waits to be drawn.
-  bool change_waiting() const { return open_ && (redraw_all_ || marks_.marked().any()); }
+  bool change_waiting() const { return open_ && (redraw_all_ || screen().changed()); }
   // Told of every change while the surface is open, so that the pace can
   // show it when it is due.
   void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
 
  private:
+  void memory_written(std::size_t, std::size_t) override { changed(); }
+  void palette_written(std::uint8_t, PaletteRegister, bool colour_changed) override {
+    if (colour_changed) changed();
+  }
   // Draws what changed (all of it after a resize) and hands it to the page.
   void present();
   void changed() {
     if (open_ && change_listener_) change_listener_();
   }
 
-  std::array<std::uint8_t, display_memory_size> memory_{};
-  std::array<PaletteRegister, palette_entries> palette_{};
-  // The palette as pixels in the canvas's byte order, red first.
+  // The colours of the last present as pixels in the canvas's byte order, red first.
   PixelTable canvas_pixels_{};
-  PictureRowMarks marks_;
   SharpScaler scaler_;
   page::CanvasSize size_;
   std::vector<std::uint32_t> pixels_;

@@ -16,12 +16,8 @@ EM_JS(int, brelvank_frame_passed, (), { return Module.page.framePassed() ? 1 : 0
 EM_JS(void, brelvank_present_graphics, (const std::uint32_t* pixels, int width, int height, const int* bands, int count), {
   Module.page.presentGraphics(HEAPU8, pixels, width, height, HEAP32.subarray(bands >> 2, (bands >> 2) + count * 4));
 });
-EM_JS(void, brelvank_set_text_mode, (int columns, int rows), { Module.page.setTextMode(columns, rows); });
-EM_JS(void, brelvank_put_cell, (int row, int column, int character, int attribute), {
-  Module.page.putCell(row, column, character, attribute);
-});
-EM_JS(void, brelvank_scroll_up, (int top, int bottom, int attribute), {
-  Module.page.scrollUp(top, bottom, attribute);
+EM_JS(void, brelvank_show_text, (const std::uint8_t* cells, int columns, int rows, int mode_set), {
+  Module.page.showText(HEAPU8.subarray(cells, cells + columns * rows * 2), columns, rows, mode_set !== 0);
 });
 EM_JS(int, brelvank_take_key_event, (char* code, int capacity), {
   const event = Module.page.takeKeyEvent();
@@ -54,11 +50,11 @@ void present_graphics(const std::uint32_t* pixels, CanvasSize size, std::span<co
                             static_cast<int>(bands.size()));
 }
 
-void set_text_mode(int columns, int rows) { brelvank_set_text_mode(columns, rows); }
-void put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  brelvank_put_cell(row, column, character, attribute);
+void show_text(const TextGrid& grid, bool mode_set) {
+  static_assert(sizeof(GridCell) == 2, "the page reads a cell as its character, then its attribute");
+  brelvank_show_text(reinterpret_cast<const std::uint8_t*>(grid.cells().data()), grid.columns(), grid.rows(),
+                     mode_set ? 1 : 0);
 }
-void scroll_up(int top, int bottom, std::uint8_t attribute) { brelvank_scroll_up(top, bottom, attribute); }
 
 bool take_key_event(KeyEvent& event) {
   std::array<char, 64> code{};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's side of the platform: the few calls the program makes into the
-// page's script (brelvank-page.js), which owns the canvas, the text grid,
-// the keyboard events and the end-of-show panel. Every call returns at once;
+// page's script (brelvank-page.js), which owns the canvas, the drawing of
+// the text grid, the keyboard events and the end-of-show panel. Every call returns at once;
 // the page acts on it in its own event loop, between the program's slices.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sharp_scaler.h"
+#include "platform/text_grid.h"
 
 namespace brelvank::platform::page {
 
@@ -32,10 +33,9 @@ bool frame_passed();
 // green, blue, alpha), resized to size first when it is not that size.
 void present_graphics(const std::uint32_t* pixels, CanvasSize size, std::span<const OutputBand> bands);
 
-// The text grid: a mode set, cells, a scroll of rows.
-void set_text_mode(int columns, int rows);
-void put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute);
-void scroll_up(int top, int bottom, std::uint8_t attribute);
+// The text grid as it is now, to be drawn at the next animation frame; after
+// a mode set it takes the graphics screen's place.
+void show_text(const TextGrid& grid, bool mode_set);
 
 // The next key event the page took since the last call: KeyboardEvent.code
 // with pressed and repeat, or nothing. A "blur" code means the page lost focus.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/page_text_console.h"
 
-#include <cstddef>
-
 #include "platform/web/page_bridge.h"
 
 namespace brelvank::platform {
@@ -14,56 +12,33 @@ constexpr std::uint8_t line_feed = 0x0A;
 }  // namespace
 
 void PageTextConsole::set_mode(int columns, int rows) {
-  columns_ = columns;
-  rows_ = rows;
-  cells_.assign(static_cast<std::size_t>(columns * rows), Cell{});
+  grid_.set_mode(columns, rows);
   console_row_ = 0;
   console_column_ = 1;
-  page::set_text_mode(columns, rows);
-}
-
-PageTextConsole::Cell& PageTextConsole::cell(int row, int column) {
-  return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
+  page::show_text(grid_, true);
 }
 
 void PageTextConsole::put_cell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-  if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
-  cell(row, column) = {character, attribute};
-  page::put_cell(row, column, character, attribute);
+  if (grid_.put(row, column, {character, attribute})) page::show_text(grid_, false);
 }
 
 void PageTextConsole::scroll_up(int top, int bottom, std::uint8_t attribute) {
-  if (top < 1 || bottom > rows_ || top > bottom) return;
-  for (int row = top; row < bottom; ++row) {
-    for (int column = 1; column <= columns_; ++column) cell(row, column) = cell(row + 1, column);
-  }
-  for (int column = 1; column <= columns_; ++column) cell(bottom, column) = {' ', attribute};
-  page::scroll_up(top, bottom, attribute);
-}
-
-int PageTextConsole::lowest_text_row() const {
-  for (int row = rows_; row >= 1; --row) {
-    for (int column = 1; column <= columns_; ++column) {
-      const Cell& c = cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
-      if (c.character != ' ' && c.character != 0) return row;
-    }
-  }
-  return 0;
+  if (!grid_.scroll_up(top, bottom, attribute).empty()) page::show_text(grid_, false);
 }
 
 void PageTextConsole::start_console_text() {
   // The console text of a run that never set a text mode gets the start-up grid.
-  if (rows_ == 0) set_mode(80, 25);
-  console_row_ = lowest_text_row();
+  if (grid_.rows() == 0) set_mode(80, 25);
+  console_row_ = grid_.lowest_text_row(grid_.rows());
   console_column_ = 1;
   new_console_line();
 }
 
 void PageTextConsole::new_console_line() {
   ++console_row_;
-  if (console_row_ > rows_) {
-    scroll_up(1, rows_, light_grey_on_black);
-    console_row_ = rows_;
+  if (console_row_ > grid_.rows()) {
+    scroll_up(1, grid_.rows(), light_grey_on_black);
+    console_row_ = grid_.rows();
   }
 }
 
@@ -77,7 +52,7 @@ void PageTextConsole::write_console(std::uint8_t byte) {
     new_console_line();
     return;
   }
-  if (console_column_ > columns_) {
+  if (console_column_ > grid_.columns()) {
     console_column_ = 1;
     new_console_line();
   }

@@ -5,9 +5,9 @@
 // the fatal report's console output is typed onto it below the last text.
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/text_console.h"
+#include "platform/text_grid.h"
 
 namespace brelvank::platform {
 
@@ -26,18 +26,10 @@ class PageTextConsole final : public TextConsole {
   void give_back() override {}
 
  private:
-  struct Cell {
-    std::uint8_t character = ' ';
-    std::uint8_t attribute = 0x07;
-  };
-  Cell& cell(int row, int column);
-  int lowest_text_row() const;
   void start_console_text();
   void new_console_line();
 
-  int columns_ = 0;
-  int rows_ = 0;
-  std::vector<Cell> cells_;
+  TextGrid grid_;
   // Where the next byte of console output goes; row 0 until it starts.
   int console_row_ = 0;
   int console_column_ = 1;

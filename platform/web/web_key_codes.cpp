@@ -14,15 +14,13 @@ namespace {
 struct CodeKey {
   std::string_view code;
   PcKey key;
+  PhysicalKey::Sends sends = PhysicalKey::Sends::pc_key;
 };
 
-// Special keys first: their codes are sent by hand.
-constexpr std::string_view pause_code = "Pause";
-constexpr std::string_view print_screen_code = "PrintScreen";
-
+// Pause and PrtSc send sequences of their own.
 constexpr std::array code_keys{
-    CodeKey{pause_code, {}},
-    CodeKey{print_screen_code, {}},
+    CodeKey{"Pause", {}, PhysicalKey::Sends::pause},
+    CodeKey{"PrintScreen", {}, PhysicalKey::Sends::print_screen},
     CodeKey{"Escape", key(scan::escape)},
     CodeKey{"Digit1", key(scan::digit_1)},
     CodeKey{"Digit2", key(scan::digit_2)},
@@ -127,71 +125,14 @@ constexpr std::array code_keys{
     CodeKey{"MetaRight", grey(scan::right_gui)},
     CodeKey{"ContextMenu", grey(scan::application)},
 };
-static_assert(code_keys.size() <= WebKeySource::key_count);
 
 }  // namespace
 
-int WebKeySource::key_index(std::string_view code) {
+PhysicalKey web_key(std::string_view code) {
   for (std::size_t i = 0; i < code_keys.size(); ++i) {
-    if (code_keys[i].code == code) return static_cast<int>(i);
+    if (code_keys[i].code == code) return {static_cast<int>(i), code_keys[i].sends, code_keys[i].key};
   }
-  return -1;
-}
-
-void WebKeySource::deliver(std::string_view code, bool pressed, bool repeat) {
-  static_cast<void>(repeat);  // one more make code, like the keyboard's typematic
-  const int index = key_index(code);
-  if (index < 0) return;
-  const auto slot = static_cast<std::size_t>(index);
-  const std::uint8_t modifiers = keyboard_.shift_flags();
-
-  if (code == pause_code) {
-    // Pause has no break codes; with Ctrl the keyboard sends Break instead.
-    if (pressed) send_pause(keyboard_, modifiers);
-    return;
-  }
-
-  if (code == print_screen_code) {
-    if (pressed) {
-      // The form taken at the press is the one its release must match.
-      if (!held_.test(slot)) {
-        print_screen_ = print_screen_form(modifiers);
-      }
-      held_.set(slot);
-      send_print_screen(keyboard_, print_screen_, true);
-    } else if (held_.test(slot)) {
-      held_.reset(slot);
-      send_print_screen(keyboard_, print_screen_, false);
-    }
-    return;
-  }
-
-  const PcKey pc = code_keys[slot].key;
-  if (pressed) {
-    held_.set(slot);
-  } else if (held_.test(slot)) {
-    held_.reset(slot);
-  } else {
-    // A release of a key pressed before the page had focus has nothing to end.
-    return;
-  }
-  send_key(keyboard_, pc, pressed);
-}
-
-void WebKeySource::release_held_keys() {
-  // The shift keys go last, so that every other key is let go in the shift
-  // state it was pressed in.
-  const auto is_shift_key = [](std::string_view code) {
-    return code.starts_with("Control") || code.starts_with("Shift") || code.starts_with("Alt") ||
-           code.starts_with("Meta");
-  };
-  for (const bool shift_keys : {false, true}) {
-    for (std::size_t slot = 0; slot < code_keys.size(); ++slot) {
-      if (held_.test(slot) && is_shift_key(code_keys[slot].code) == shift_keys) {
-        deliver(code_keys[slot].code, false, false);
-      }
-    }
-  }
+  return {};
 }
 
 }  // namespace brelvank::platform

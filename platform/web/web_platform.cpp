@@ -22,7 +22,8 @@ void WebPlatform::serve() {
     if (event.code == focus_lost) {
       keys_.release_held_keys();
     } else {
-      keys_.deliver(event.code, event.pressed, event.repeat);
+      // A repeat is one more press, as the keyboard's typematic sends it.
+      keys_.deliver(web_key(event.code), event.pressed);
     }
   }
   canvas_.present_if_due();

@@ -27,7 +27,7 @@ class WebPlatform final {
 
   WebPace pace_;
   Keyboard keyboard_{pace_};
-  WebKeySource keys_{keyboard_};
+  PhysicalKeyboard keys_{keyboard_};
   WebTimeOfDay time_of_day_{pace_};
   // The module's file system is POSIX to the program; the page puts the
   // two files into its current directory before the program starts.

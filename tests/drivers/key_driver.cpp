@@ -104,7 +104,7 @@ int run_window(Keyboard& keyboard, PrintingHook& hook) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
-  HeldKeys held;
+  PhysicalKeyboard keys(keyboard);
   bool stop = false;
   while (!stop && !terminated.load()) {
     SDL_Event event;
@@ -112,15 +112,14 @@ int run_window(Keyboard& keyboard, PrintingHook& hook) {
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        deliver_sdl_key(held, keyboard, event.key.keysym.scancode, event.type == SDL_KEYDOWN,
-                        event.key.repeat != 0);
+        keys.deliver(sdl_key(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           std::printf("focus\n");
           std::fflush(stdout);
         }
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_held_keys(held, keyboard);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys.release_held_keys();
         break;
       case SDL_QUIT:
         stop = true;

@@ -93,7 +93,7 @@
     let framePassed = true;
     let textColumns = 0;
     let textRows = 0;
-    let cells = new Uint8Array(0);  // character, attribute
+    let cells = new Uint8Array(0);  // the grid last shown: character, attribute
     let textFrameAsked = false;
     const graphicsContext = graphicsCanvas.getContext("2d");
 
@@ -190,30 +190,13 @@
         run.wakeOnFrame = wakeOnFrame && !framePassed;
         run.wake = () => finish(true);
       },
-      setTextMode(columns, rows) {
+      // The program's text grid as it is now (character, attribute for each
+      // cell, row by row), kept until the frame draws it.
+      showText(grid, columns, rows, modeSet) {
         textColumns = columns;
         textRows = rows;
-        cells = new Uint8Array(columns * rows * 2);
-        for (let i = 0; i < cells.length; i += 2) {
-          cells[i] = 0x20;
-          cells[i + 1] = 0x07;
-        }
-        showOnly(textCanvas);
-        askTextFrame();
-      },
-      putCell(row, column, character, attribute) {
-        const at = ((row - 1) * textColumns + (column - 1)) * 2;
-        cells[at] = character;
-        cells[at + 1] = attribute;
-        askTextFrame();
-      },
-      scrollUp(top, bottom, attribute) {
-        const rowBytes = textColumns * 2;
-        cells.copyWithin((top - 1) * rowBytes, top * rowBytes, bottom * rowBytes);
-        for (let i = (bottom - 1) * rowBytes; i < bottom * rowBytes; i += 2) {
-          cells[i] = 0x20;
-          cells[i + 1] = attribute;
-        }
+        cells = grid.slice();
+        if (modeSet) showOnly(textCanvas);
         askTextFrame();
       },
       takeKeyEvent: () => run.keys.shift() ?? null,

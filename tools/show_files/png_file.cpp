@@ -106,14 +106,14 @@ std::vector<std::uint8_t> unpack_indices(const std::vector<std::uint8_t>& packed
   return indices;
 }
 
-std::uint32_t big_endian_32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+std::uint32_t big_endian_32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
          static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
 }
 
 // The decoder refuses a side of 0 pixels with the same error as one too
 // large; the header, the first chunk, tells the two apart.
-[[noreturn]] void wrong_size(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+[[noreturn]] void wrong_size(const std::string& path, std::span<const std::uint8_t> bytes) {
   constexpr std::size_t sides_at = png_signature.size() + 8;
   if (bytes.size() >= sides_at + 8) {
     const std::uint32_t width = big_endian_32(bytes, sides_at);

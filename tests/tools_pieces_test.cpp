@@ -56,7 +56,7 @@ TEST(ToolLights, TheBrightestYellowsRiseToTheMiddleLight) {
 TEST(ToolScreenFit, PicturesLandAsTheFourByThreeScreenShowsThem) {
   struct Case {
     int width, height;
-    ScreenArea area;
+    Rect area;
   };
   const std::vector<Case> cases{
       {320, 200, {0, 0, 320, 200}},     // made for the screen: pixel for pixel

@@ -30,14 +30,7 @@ std::vector<std::uint8_t> preview_png(const ShowScreen& screen, int scale) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const platform::OutputImage out{pixels.data(), width, height, width};
   platform::scale_picture(memory, platform::pixel_table(screen.palette), out);
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(pixels.size() * 3);
-  for (std::uint32_t pixel : pixels) {
-    rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-    rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-    rgb.push_back(static_cast<std::uint8_t>(pixel));
-  }
-  return rgb_png(width, height, rgb);
+  return xrgb_png(width, height, pixels);
 }
 
 }  // namespace brelvank::tools

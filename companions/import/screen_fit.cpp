@@ -40,7 +40,7 @@ Rgb over_black(Rgb colour, std::uint8_t alpha) {
           srgb_level(linear[colour.blue] * opacity)};
 }
 
-ScreenArea fitted_area(int width, int height) {
+Rect fitted_area(int width, int height) {
   if ((width == screen_width && height == screen_height) || width * 3L == height * 4L) {
     return {0, 0, screen_width, screen_height};
   }
@@ -55,7 +55,7 @@ ScreenArea fitted_area(int width, int height) {
 }
 
 std::vector<std::uint8_t> fit_picture(const PngPicture& picture) {
-  const ScreenArea area = fitted_area(picture.width, picture.height);
+  const Rect area = fitted_area(picture.width, picture.height);
   const auto& linear = linear_levels();
   const SourceRow row = [&](int y, std::span<float> into) {
     const std::uint8_t* pixel =
@@ -76,8 +76,8 @@ std::vector<std::uint8_t> fit_picture(const PngPicture& picture) {
       const float* from = &fitted[(static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) +
                                    static_cast<std::size_t>(x)) *
                                   3];
-      std::uint8_t* to = &screen[(static_cast<std::size_t>(area.top + y) * screen_width +
-                                  static_cast<std::size_t>(area.left + x)) *
+      std::uint8_t* to = &screen[(static_cast<std::size_t>(area.y + y) * screen_width +
+                                  static_cast<std::size_t>(area.x + x)) *
                                  4];
       for (std::size_t k = 0; k < 3; ++k) to[k] = srgb_level(from[k]);
     }
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> fit_picture(const PngPicture& picture) {
 }
 
 std::vector<int> fit_lights(const PngPicture& mask) {
-  const ScreenArea area = fitted_area(mask.width, mask.height);
+  const Rect area = fitted_area(mask.width, mask.height);
   constexpr int lights = static_cast<int>(light_markers.size());
   const SourceRow row = [&](int y, std::span<float> into) {
     std::fill(into.begin(), into.end(), 0.0f);
@@ -109,8 +109,8 @@ std::vector<int> fit_lights(const PngPicture& mask) {
                                    lights];
       const float* most = std::max_element(shares, shares + lights);
       if (*most > 0.0f) {
-        screen[static_cast<std::size_t>(area.top + y) * screen_width +
-               static_cast<std::size_t>(area.left + x)] = static_cast<int>(most - shares);
+        screen[static_cast<std::size_t>(area.y + y) * screen_width + static_cast<std::size_t>(area.x + x)] =
+            static_cast<int>(most - shares);
       }
     }
   }

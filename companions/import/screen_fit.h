@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "companions/shared/png_file.h"
+#include "companions/shared/rect.h"
 
 namespace brelvank::tools {
-
-// The part of the screen a picture covers; the rest is letterbox.
-struct ScreenArea {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
-};
 
 // A colour of some opacity as it shows over black: weighted by its opacity in
 // linear light, as every pixel of a fitted picture is. Fully transparent is
@@ -27,8 +19,8 @@ Rgb over_black(Rgb colour, std::uint8_t alpha);
 
 // A 4:3 picture covers the whole screen; a wider one its full width, a taller
 // one its full height, centred. A picture of exactly 320x200 pixels was made
-// for this screen and covers it pixel for pixel.
-ScreenArea fitted_area(int width, int height);
+// for this screen and covers it pixel for pixel. The rest is letterbox.
+Rect fitted_area(int width, int height);
 
 // 320x200 opaque RGBA pixels: the picture over black, averaged by area in
 // linear light, inside its fitted area; black letterbox around it.

@@ -5,16 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "companions/shared/rect.h"
+
 namespace brelvank::record {
 
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool empty() const { return width <= 0 || height <= 0; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using tools::Rect;
 
 struct Image {
   int width = 0;

@@ -2,8 +2,10 @@
 // brelvank-record: the show, run in virtual time, written as the moving
 // picture its window would have shown.
 
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace {
 
 using namespace brelvank::record;
+using brelvank::tools::replace_whole_files;
 
 constexpr const char* program_name = "brelvank-record";
 
@@ -81,7 +84,9 @@ int run(const Options& options) {
     const std::string list = frame_list(delays);
     frames->add("frames.ffconcat", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
   }
-  write_file_whole(options.output, gif, unless_signalled);
+  if (std::filesystem::path(options.output).filename().empty())
+    throw OutputError(options.output + ": not a file name");
+  replace_whole_files(std::array{brelvank::tools::OutputFile{options.output, gif}}, unless_signalled);
   if (frames) frames->commit();
   return 0;
 }

@@ -50,30 +50,6 @@ bool write_new_file(const fs::path& path, std::span<const std::uint8_t> bytes, c
 
 }  // namespace
 
-void write_file_whole(const fs::path& path, std::span<const std::uint8_t> bytes,
-                      const std::function<void()>& before_rename) {
-  if (path.filename().empty()) throw OutputError(path.string() + ": not a file name");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path temporary = temporary_beside(path, attempt);
-    if (!write_new_file(temporary, bytes, path)) continue;
-    std::error_code error;
-    try {
-      if (before_rename) before_rename();
-    } catch (...) {
-      fs::remove(temporary, error);
-      throw;
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw OutputError(path.string() + ": " + error.message());
-    }
-    return;
-  }
-  throw OutputError(path.string() + ": no free temporary name beside it");
-}
-
 void check_output_folder(const fs::path& target) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(target, error);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Outputs appear whole or not at all: written under a temporary name in the
-// folder they go to, then renamed.
+// A folder of outputs appears whole or not at all: written under a temporary
+// name beside its target, then renamed. Single files go through
+// replace_whole_files.
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,12 +15,6 @@ namespace brelvank::record {
 struct OutputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-// Writes the bytes to path by way of a temporary file beside it. Calls
-// before_rename, if given, once they are written; when it throws, the
-// temporary file goes and path is left as it was. Throws OutputError.
-void write_file_whole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      const std::function<void()>& before_rename = nullptr);
 
 // Whether target can become a folder of outputs: it must not exist or be an
 // empty folder, in a folder that exists. Throws OutputError.

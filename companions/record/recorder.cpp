@@ -6,7 +6,7 @@
 
 #include "companions/record/frame_renderer.h"
 #include "companions/record/gif_encoder.h"
-#include "companions/record/png_encoder.h"
+#include "companions/shared/png_file.h"
 #include "platform/record/record_platform.h"
 #include "show/program.h"
 
@@ -106,7 +106,8 @@ void encode_png_frames(
   std::size_t number = 0;
   for (const ShownFrame& frame : recording.frames) {
     renderer.draw(frame);
-    write(++number, encode_png(renderer.image()), frame.delay);
+    write(++number, tools::xrgb_png(renderer.image().width, renderer.image().height, renderer.image().pixels),
+          frame.delay);
   }
 }
 

@@ -274,4 +274,20 @@ std::vector<std::uint8_t> rgb_png(int width, int height, std::span<const std::ui
   return encode(context.get(), rgb);
 }
 
+std::vector<std::uint8_t> xrgb_png(int width, int height, std::span<const std::uint32_t> xrgb) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(xrgb.size() * 3);
+  for (const std::uint32_t pixel : xrgb) {
+    rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
+    rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
+    rgb.push_back(static_cast<std::uint8_t>(pixel));
+  }
+  return rgb_png(width, height, rgb);
+}
+
+std::vector<std::uint8_t> rgba_png(int width, int height, std::span<const std::uint8_t> rgba) {
+  Context context = encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+  return encode(context.get(), rgba);
+}
+
 }  // namespace brelvank::tools

@@ -41,5 +41,9 @@ std::vector<std::uint8_t> indexed_png(int width, int height, std::span<const std
                                       std::span<const Rgb> palette, bool tall_pixels);
 // A truecolour PNG, 8-bit RGB, row by row.
 std::vector<std::uint8_t> rgb_png(int width, int height, std::span<const std::uint8_t> rgb);
+// The same of pixels as the window holds them, XRGB8888, row by row.
+std::vector<std::uint8_t> xrgb_png(int width, int height, std::span<const std::uint32_t> xrgb);
+// A truecolour PNG with opacity, 8-bit RGBA, row by row.
+std::vector<std::uint8_t> rgba_png(int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace brelvank::tools

@@ -157,7 +157,7 @@ TerminationHeld::~TerminationHeld() {
 
 bool TerminationHeld::signalled() { return held_signal != 0; }
 
-void replace_whole_files(std::span<const OutputFile> files) {
+void replace_whole_files(std::span<const OutputFile> files, const std::function<void()>& before_placing) {
   // Before the first temporary file, so that it is gone again by the time a
   // signal is acted on: a Ctrl+C then ends the program with the old files or
   // the new ones in place, never some of each, and no temporary file left.
@@ -173,6 +173,7 @@ void replace_whole_files(std::span<const OutputFile> files) {
     written.push_back(std::make_unique<TemporaryFile>(file.path));
     written.back()->write_all(file.bytes);
   }
+  if (before_placing) before_placing();
   std::size_t placed = 0;
   try {
     for (; placed < written.size(); ++placed) written[placed]->put_in_place();

@@ -5,6 +5,7 @@
 // reader finds either the old file or the new one, never half of one.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ struct OutputFile {
 // was (a file already put in place gets its old contents back), and a
 // signal that would end the program is acted on only once they are all
 // in place. No temporary file stays either way. Throws FileProblem naming
-// the file.
-void replace_whole_files(std::span<const OutputFile> files);
+// the file. before_placing, when given, is called once every file is
+// written and none yet in place; when it throws, no file changes.
+void replace_whole_files(std::span<const OutputFile> files,
+                         const std::function<void()>& before_placing = nullptr);
 
 }  // namespace brelvank::tools

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The nine palette entries the show lights, in lighting order, and the
-// brightest colour each shows: the yellow of its brightness, which rises by 8
-// from 10 at the ends to 42 in the middle.
+// What the companions and the icon maker know of the show's lights: the nine
+// palette entries it lights, in lighting order, their brightness, which rises
+// by 8 from 10 at the ends to 42 in the middle, and the rows of colours they
+// show at it. The show builds the same from its built-in list at start-up; a
+// test holds the two together.
 
 #include <algorithm>
 #include <array>
@@ -24,8 +26,29 @@ constexpr std::uint8_t light_brightness(int position) {
   return static_cast<std::uint8_t>((4 - from_middle) * 8 + 10);
 }
 
-constexpr platform::PaletteRegister brightest_yellow(int position) {
-  return {light_brightness(position), light_brightness(position), 0};
+// The flash show's three rows of colours, in the order it shows them; each
+// light shows a row at its own brightness.
+enum class LightRow { yellow, red, green };
+inline constexpr std::array<LightRow, 3> light_rows{LightRow::yellow, LightRow::red, LightRow::green};
+
+constexpr platform::PaletteRegister light_colour(LightRow row, int position) {
+  const std::uint8_t level = light_brightness(position);
+  switch (row) {
+    case LightRow::yellow:
+      return {level, level, 0};
+    case LightRow::red:
+      return {level, 0, 0};
+    case LightRow::green:
+      return {0, level, 0};
+  }
+  return {};
 }
+
+constexpr platform::PaletteRegister brightest_yellow(int position) {
+  return light_colour(LightRow::yellow, position);
+}
+
+// The position in lighting order of the middle light, the brightest.
+inline constexpr int middle_light = 4;
 
 }  // namespace brelvank::tools

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "companions/shared/show_lights.h"
 #include "companions/shared/whole_files.h"
 #include "tools/icons/icon_image.h"
 #include "tools/icons/png_file.h"
@@ -37,7 +38,9 @@ constexpr int window_icon_size = 64;
 // The show at its brightest moment: the middle bulb lit in the yellow row at
 // its top level, so the icon has the marquee's light in it. The palette list
 // starts every bulb black.
-const std::vector<brelvank::icons::PaletteChange> lit_bulb{{6, {42, 42, 0}}};
+const std::vector<brelvank::icons::PaletteChange> lit_bulb{
+    {brelvank::tools::light_entries[brelvank::tools::middle_light],
+     brelvank::tools::brightest_yellow(brelvank::tools::middle_light)}};
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/record/recorder.h"
+#include "companions/record/recorder.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "companions/record/frame_renderer.h"
+#include "companions/record/gif_encoder.h"
+#include "companions/record/key_names.h"
+#include "companions/record/screen_timeline.h"
 #include "gif_frames.h"
 #include "platform/sharp_scaler.h"
 #include "tests/pc_strokes.h"
-#include "tools/record/frame_renderer.h"
-#include "tools/record/gif_encoder.h"
-#include "tools/record/key_names.h"
-#include "tools/record/screen_timeline.h"
 
 namespace brelvank {
 namespace {

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "companions/export/export_options.h"
+#include "companions/import/area_average.h"
+#include "companions/import/import_options.h"
+#include "companions/import/light_markers.h"
+#include "companions/import/screen_fit.h"
+#include "companions/import/show_from_picture.h"
+#include "companions/shared/colour_levels.h"
+#include "companions/shared/show_lights.h"
+#include "companions/shared/tool_errors.h"
 #include "display/default_palette.h"
-#include "tools/export/export_options.h"
-#include "tools/import/area_average.h"
-#include "tools/import/import_options.h"
-#include "tools/import/light_markers.h"
-#include "tools/import/screen_fit.h"
-#include "tools/import/show_from_picture.h"
-#include "tools/show_files/colour_levels.h"
-#include "tools/show_files/show_lights.h"
-#include "tools/show_files/tool_errors.h"
 
 namespace brelvank::tools {
 namespace {
@@ -56,7 +56,7 @@ TEST(ToolLights, TheBrightestYellowsRiseToTheMiddleLight) {
 TEST(ToolScreenFit, PicturesLandAsTheFourByThreeScreenShowsThem) {
   struct Case {
     int width, height;
-    ScreenArea area;
+    Rect area;
   };
   const std::vector<Case> cases{
       {320, 200, {0, 0, 320, 200}},     // made for the screen: pixel for pixel

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "companions/shared/colour_levels.h"
+#include "companions/shared/png_file.h"
 #include "tool_run.h"
-#include "tools/show_files/colour_levels.h"
-#include "tools/show_files/png_file.h"
 #include "tools_traced_run.h"
 
 namespace brelvank::tools {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "brelvank_version.h"
+#include "companions/import/light_markers.h"
+#include "companions/shared/colour_levels.h"
+#include "companions/shared/png_file.h"
+#include "companions/shared/show_lights.h"
 #include "display/default_palette.h"
 #include "gif_frames.h"
 #include "png_bytes.h"
 #include "tool_run.h"
-#include "tools/import/light_markers.h"
-#include "tools/show_files/colour_levels.h"
-#include "tools/show_files/png_file.h"
-#include "tools/show_files/show_lights.h"
 
 namespace brelvank::tools {
 namespace {

@@ -13,7 +13,7 @@ checks=("$@")
 ((${#checks[@]} > 0)) || checks=(format werror tidy fuzz)
 
 sources() {
-  find show display files services platform tests bench tools \( -name '*.cpp' -o -name '*.h' \) -type f | sort
+  find show display files services platform companions tests bench tools \( -name '*.cpp' -o -name '*.h' \) -type f | sort
 }
 
 check_format() {

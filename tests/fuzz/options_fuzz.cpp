@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "companions/export/export_options.h"
+#include "companions/import/import_options.h"
+#include "companions/record/options.h"
+#include "companions/shared/tool_errors.h"
 #include "platform/time_and_pace.h"
-#include "tools/export/export_options.h"
-#include "tools/import/import_options.h"
-#include "tools/record/options.h"
-#include "tools/show_files/tool_errors.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/import/show_files_out.h"
-#include "tools/import/show_from_picture.h"
-#include "tools/show_files/png_file.h"
-#include "tools/show_files/show_lights.h"
-#include "tools/show_files/tool_errors.h"
+#include "companions/import/show_files_out.h"
+#include "companions/import/show_from_picture.h"
+#include "companions/shared/png_file.h"
+#include "companions/shared/show_lights.h"
+#include "companions/shared/tool_errors.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 //
 // Usage: make_icons DATA-DIR THEME-DIR WINDOW-ICON-HEADER SIZE...
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "companions/shared/show_lights.h"
+#include "companions/shared/whole_files.h"
 #include "tools/icons/icon_image.h"
 #include "tools/icons/png_file.h"
 #include "tools/icons/show_picture.h"
@@ -34,7 +38,9 @@ constexpr int window_icon_size = 64;
 // The show at its brightest moment: the middle bulb lit in the yellow row at
 // its top level, so the icon has the marquee's light in it. The palette list
 // starts every bulb black.
-const std::vector<brelvank::icons::PaletteChange> lit_bulb{{6, {42, 42, 0}}};
+const std::vector<brelvank::icons::PaletteChange> lit_bulb{
+    {brelvank::tools::light_entries[brelvank::tools::middle_light],
+     brelvank::tools::brightest_yellow(brelvank::tools::middle_light)}};
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,16 +57,10 @@ int parse_size(const std::string& text) {
   return size;
 }
 
-// Written under a temporary name beside path, then renamed into place.
+// Put in place whole or not at all.
 void write_text_file(const std::string& text, const std::filesystem::path& path) {
-  std::filesystem::path temporary = path;
-  temporary += ".partial";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) throw std::runtime_error(path.string() + ": cannot be written");
-  }
-  std::filesystem::rename(temporary, path);
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  brelvank::tools::replace_whole_files(std::array{brelvank::tools::OutputFile{path.string(), bytes}});
 }
 
 void write_window_icon_header(const Image& icon, const std::filesystem::path& path) {

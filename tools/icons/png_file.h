@@ -8,8 +8,8 @@
 
 namespace brelvank::icons {
 
-// Writes the image as an 8-bit RGBA PNG under a temporary name beside path,
-// then renames it into place. Throws std::runtime_error.
+// Writes the image as an 8-bit RGBA PNG in place of path, whole or not at
+// all. Throws std::runtime_error.
 void write_png(const Image& image, const std::filesystem::path& path);
 
 }  // namespace brelvank::icons

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "companions/import/screen_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "companions/import/area_average.h"
+#include "companions/import/light_markers.h"
+#include "platform/graphics_surface.h"
+#include "tools/srgb.h"
+
+namespace brelvank::tools {
+
+namespace {
+
+constexpr int screen_width = platform::surface_width;
+constexpr int screen_height = platform::surface_height;
+
+const std::array<float, 256>& linear_levels() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> levels{};
+    for (int v = 0; v < 256; ++v)
+      levels[static_cast<std::size_t>(v)] = static_cast<float>(linear_from_srgb(v / 255.0));
+    return levels;
+  }();
+  return table;
+}
+
+std::uint8_t srgb_level(float linear) {
+  const double v = srgb_from_linear(std::clamp(static_cast<double>(linear), 0.0, 1.0));
+  return static_cast<std::uint8_t>(std::lround(v * 255));
+}
+
+}  // namespace
+
+Rgb over_black(Rgb colour, std::uint8_t alpha) {
+  const auto& linear = linear_levels();
+  const float opacity = static_cast<float>(alpha) / 255.0f;
+  return {srgb_level(linear[colour.red] * opacity), srgb_level(linear[colour.green] * opacity),
+          srgb_level(linear[colour.blue] * opacity)};
+}
+
+Rect fitted_area(int width, int height) {
+  if ((width == screen_width && height == screen_height) || width * 3L == height * 4L) {
+    return {0, 0, screen_width, screen_height};
+  }
+  if (width * 3L > height * 4L) {
+    // Full width; the screen's 200 rows stand for 3/4 of its width.
+    const int rows =
+        std::clamp(static_cast<int>(std::lround(800.0 * height / (3.0 * width))), 1, screen_height);
+    return {0, (screen_height - rows) / 2, screen_width, rows};
+  }
+  const int columns = std::clamp(static_cast<int>(std::lround(240.0 * width / height)), 1, screen_width);
+  return {(screen_width - columns) / 2, 0, columns, screen_height};
+}
+
+std::vector<std::uint8_t> fit_picture(const PngPicture& picture) {
+  const Rect area = fitted_area(picture.width, picture.height);
+  const auto& linear = linear_levels();
+  const SourceRow row = [&](int y, std::span<float> into) {
+    const std::uint8_t* pixel =
+        &picture.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4];
+    for (int x = 0; x < picture.width; ++x, pixel += 4) {
+      // Over black: the colour in linear light weighted by its opacity.
+      const float alpha = static_cast<float>(pixel[3]) / 255.0f;
+      for (std::size_t k = 0; k < 3; ++k)
+        into[static_cast<std::size_t>(x) * 3 + k] = linear[pixel[k]] * alpha;
+    }
+  };
+  const std::vector<float> fitted =
+      area_average(picture.width, picture.height, 3, row, area.width, area.height);
+  std::vector<std::uint8_t> screen(static_cast<std::size_t>(screen_width * screen_height) * 4, 0);
+  for (std::size_t i = 3; i < screen.size(); i += 4) screen[i] = 255;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const float* from = &fitted[(static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  3];
+      std::uint8_t* to = &screen[(static_cast<std::size_t>(area.y + y) * screen_width +
+                                  static_cast<std::size_t>(area.x + x)) *
+                                 4];
+      for (std::size_t k = 0; k < 3; ++k) to[k] = srgb_level(from[k]);
+    }
+  }
+  return screen;
+}
+
+std::vector<int> fit_lights(const PngPicture& mask) {
+  const Rect area = fitted_area(mask.width, mask.height);
+  constexpr int lights = static_cast<int>(light_markers.size());
+  const SourceRow row = [&](int y, std::span<float> into) {
+    std::fill(into.begin(), into.end(), 0.0f);
+    const std::uint8_t* pixel =
+        &mask.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) * 4];
+    for (int x = 0; x < mask.width; ++x, pixel += 4) {
+      if (pixel[3] == 0) continue;
+      if (const auto light = marked_light({pixel[0], pixel[1], pixel[2]})) {
+        into[static_cast<std::size_t>(x) * lights + static_cast<std::size_t>(*light)] = 1.0f;
+      }
+    }
+  };
+  const std::vector<float> cover =
+      area_average(mask.width, mask.height, lights, row, area.width, area.height);
+  std::vector<int> screen(static_cast<std::size_t>(screen_width * screen_height), no_light);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const float* shares = &cover[(static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) +
+                                    static_cast<std::size_t>(x)) *
+                                   lights];
+      const float* most = std::max_element(shares, shares + lights);
+      if (*most > 0.0f) {
+        screen[static_cast<std::size_t>(area.y + y) * screen_width + static_cast<std::size_t>(area.x + x)] =
+            static_cast<int>(most - shares);
+      }
+    }
+  }
+  return screen;
+}
+
+}  // namespace brelvank::tools

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "companions/import/show_files_out.h"
+
+#include "companions/shared/colour_levels.h"
+
+namespace brelvank::tools {
+
+std::vector<std::uint8_t> picture_file(const ScreenPixels& pixels) {
+  std::vector<std::uint8_t> file{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA};
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  return file;
+}
+
+std::string palette_list(std::span<const PaletteLine> lines) {
+  std::string text;
+  for (const PaletteLine& line : lines) {
+    text += std::to_string(line.entry) + "," + std::to_string(palette_colour_number(line.colour)) + "\r\n";
+  }
+  return text;
+}
+
+}  // namespace brelvank::tools

@@ -11,7 +11,8 @@
 # Only this machine's way to the package registries is carried into the root:
 # its Debian sources and apt settings, its name server, the certificate
 # authorities it added and npm's registry and certificate file.
-set -euo pipefail
+set -eEuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 root="$(cd "$(dirname "$0")/.." && pwd)"
 target="$(realpath -m "${1:-$root/build/fresh-debian}")"
 logs="$target.log"
@@ -50,7 +51,7 @@ processes_inside() {
   for link in /proc/[0-9]*/root; do
     pid="${link#/proc/}"
     pid="${pid%/root}"
-    [[ $(readlink "$link" 2>/dev/null) == "$target" ]] && echo "$pid"
+    if [[ $(readlink "$link" 2>/dev/null) == "$target" ]]; then echo "$pid"; fi
   done
   return 0
 }
@@ -99,9 +100,9 @@ carry_registry_settings() {
   # keyrings they name, and its apt settings that reach the network.
   if compgen -G '/etc/apt/sources.list.d/*.sources' >/dev/null || compgen -G '/etc/apt/sources.list.d/*.list' >/dev/null; then
     rm -f "$target/etc/apt/sources.list"
-    [[ -f /etc/apt/sources.list ]] && cp /etc/apt/sources.list "$target/etc/apt/"
+    if [[ -f /etc/apt/sources.list ]]; then cp /etc/apt/sources.list "$target/etc/apt/"; fi
     for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
-      [[ -f $file ]] && cp "$file" "$target/etc/apt/sources.list.d/"
+      if [[ -f $file ]]; then cp "$file" "$target/etc/apt/sources.list.d/"; fi
     done
     local keyring
     cat "$target"/etc/apt/sources.list.d/* "$target"/etc/apt/sources.list 2>/dev/null |
@@ -113,7 +114,7 @@ carry_registry_settings() {
     done
   fi
   for file in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
-    [[ -f $file ]] && grep -q 'Acquire::' "$file" && cp "$file" "$target/etc/apt/apt.conf.d/"
+    if [[ -f $file ]] && grep -q 'Acquire::' "$file"; then cp "$file" "$target/etc/apt/apt.conf.d/"; fi
   done
   # The certificate authorities this machine added (a proxy's, say).
   if compgen -G '/usr/local/share/ca-certificates/*' >/dev/null; then
@@ -126,10 +127,13 @@ carry_registry_settings() {
     local registry cafile
     registry="$(npm config get registry 2>/dev/null || true)"
     cafile="$(npm config get cafile 2>/dev/null || true)"
-    {
-      [[ -n $registry && $registry != null && $registry != undefined ]] && echo "registry=$registry"
-      [[ -n $cafile && $cafile != null && $cafile != undefined ]] && echo "cafile=$cafile"
-    } >"$target/etc/npmrc"
+    : >"$target/etc/npmrc"
+    if [[ -n $registry && $registry != null && $registry != undefined ]]; then
+      echo "registry=$registry" >>"$target/etc/npmrc"
+    fi
+    if [[ -n $cafile && $cafile != null && $cafile != undefined ]]; then
+      echo "cafile=$cafile" >>"$target/etc/npmrc"
+    fi
   fi
 }
 

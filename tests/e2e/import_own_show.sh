@@ -79,8 +79,20 @@ near() {
   done
 }
 
-sleep 0.5
-read -r -a first < <(shot) || fail "no screenshot"
+# The window shows black until the picture is loaded.
+picture_shown() {
+  local q
+  for q in 0 1 2 3; do
+    near "${first[$q]}" "$(hex_rgb "${quadrants[$q]}")" || return 1
+  done
+}
+deadline=$((SECONDS + WAIT_SECONDS))
+while :; do
+  read -r -a first < <(shot) || fail "no screenshot"
+  picture_shown && break
+  ((SECONDS < deadline)) || break
+  sleep 0.2
+done
 for q in 0 1 2 3; do
   want="$(hex_rgb "${quadrants[$q]}")"
   near "${first[$q]}" "$want" || fail "quadrant $q shows ${first[$q]}, not the picture's $want"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
 command -v strace >/dev/null || fail "strace is not installed"
-start_own_xvfb
+start_xvfb
 folder="$(make_show_folder)"
 home="$WORK/home"
 mkdir -p "$home"

@@ -16,16 +16,8 @@ for tool in Xvfb xdotool import compare identify tmux; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-# A display number of its own, which the server picks and reports; the
-# shared clean-up stops it.
-Xvfb -displayfd 3 -screen 0 1700x1300x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [[ -s $WORK/display ]] && break
-  sleep 0.1
-done
-[[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+# Room for the 1600x1200 window.
+start_xvfb 1700x1300
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 folder="$(make_show_folder)"
@@ -65,9 +57,11 @@ window="$(wait_for_window)" || { tmux_screen >&2; fail "no window appeared"; }
 xdotool windowsize "$window" 1600 1200
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The dark picture, once the window has presented at its new size.
-for _ in $(seq 30); do
+deadline=$((SECONDS + WAIT_SECONDS))
+while :; do
   import -window "$window" "$WORK/dark.png"
   within_one_level "$(peak_difference "$WORK/dark.png" "$dark_frame")" && break
+  ((SECONDS < deadline)) || break
   sleep 0.1
 done
 read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
@@ -79,7 +73,8 @@ expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"
 xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
 
 lit_seen=""
-for _ in $(seq 50); do
+deadline=$((SECONDS + WAIT_SECONDS))
+while ((SECONDS < deadline)); do
   import -window "$window" "$WORK/now.png"
   if (($(differing "$WORK/now.png" "$WORK/dark.png") > 1000)); then
     lit_seen=yes

@@ -105,8 +105,8 @@ carry_registry_settings() {
       if [[ -f $file ]]; then cp "$file" "$target/etc/apt/sources.list.d/"; fi
     done
     local keyring
-    cat "$target"/etc/apt/sources.list.d/* "$target"/etc/apt/sources.list 2>/dev/null |
-      grep -oiE 'signed-by[:=] *[^] ]+' | sed -E 's/^[^:=]*[:=] *//' | while read -r keyring; do
+    { grep -rhoiE 'signed-by[:=] *[^] ]+' "$target/etc/apt/sources.list.d" "$target/etc/apt/sources.list" 2>/dev/null || true; } |
+      sed -E 's/^[^:=]*[:=] *//' | while read -r keyring; do
       if [[ -f $keyring && ! -e $target$keyring ]]; then
         mkdir -p "$(dirname "$target$keyring")"
         cp "$keyring" "$target$keyring"

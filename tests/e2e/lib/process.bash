@@ -37,13 +37,13 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until a process has gone, polling every 5 ms; prints the milliseconds
 # it took.
 wait_until_gone() {
-  local pid="$1" seconds="$2" start i
+  local pid="$1" seconds="$2" start
   start=$(now_ms)
-  for i in $(seq 1 $((seconds * 200))); do
-    kill -0 "$pid" 2>/dev/null || { echo $(($(now_ms) - start)); return 0; }
+  while kill -0 "$pid" 2>/dev/null; do
+    (($(now_ms) - start < seconds * 1000)) || return 1
     sleep 0.005
   done
-  return 1
+  echo $(($(now_ms) - start))
 }
 
 # The earlier name of start_xvfb.

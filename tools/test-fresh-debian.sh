@@ -3,9 +3,9 @@
 # The README's commands on a fresh Debian 12: a minimal root made anew with
 # debootstrap (bookworm, minbase with ca-certificates), this clone's
 # committed HEAD cloned into it, and in it, as root, nothing but the README's
-# test command and then its show command. The show runs under an X server
-# the test command installed, is shot (a PNG beside the root) and ended with
-# a key; it must end with status 0.
+# test command and then its show command. The show runs on a terminal (tmux)
+# under an X server, both of which the test command installed; it is shot (a
+# PNG beside the root) and ended with a key in its window, with status 0.
 # Usage (as root): bash tools/test-fresh-debian.sh [DIR]   (default build/fresh-debian)
 # DIR is removed and made again; the shot goes to DIR.png, the logs to DIR.log/.
 # Only this machine's way to the package registries is carried into the root:
@@ -56,11 +56,10 @@ processes_inside() {
   return 0
 }
 
-show_pid=""
 xvfb_pid=""
 cleanup() {
   local status=$? pid mount
-  for pid in $show_pid $xvfb_pid $(processes_inside); do
+  for pid in $xvfb_pid $(processes_inside); do
     kill "$pid" 2>/dev/null || true
   done
   sleep 1
@@ -119,7 +118,8 @@ carry_registry_settings() {
   # The certificate authorities this machine added (a proxy's, say).
   if compgen -G '/usr/local/share/ca-certificates/*' >/dev/null; then
     cp -r /usr/local/share/ca-certificates/. "$target/usr/local/share/ca-certificates/"
-    in_root update-ca-certificates >/dev/null
+    in_root update-ca-certificates >"$logs/ca-certificates.log" 2>&1 ||
+      { cat "$logs/ca-certificates.log" >&2; fail "update-ca-certificates failed"; }
   fi
   # npm's registry and certificate file as this machine's npm has them; no
   # other setting (and no credential) is carried over.
@@ -176,13 +176,15 @@ grep -E 'tests passed|tests failed|\*\*\*Failed|Failed  |Timeout' "$logs/run-tes
 phase "the test command ended with status $status after $((SECONDS - tests_started)) s"
 ((status == 0)) || { tail -n 60 "$logs/run-tests.log" >&2; fail "the README's test command failed"; }
 
-# 4. The README's show command, under an X server of the root's own; the
-#    show's keys come from its window, its standard input a quiet pipe.
+# 4. The README's show command, on a terminal (tmux, which the test command
+#    installed) as a user starts it, under an X server of the root's own
+#    (Xvfb, installed likewise); the key goes to its window.
 phase "bash tools/run-show.sh (log: $logs/run-show.log)"
 mkdir -p "$target/tmp/fresh"
 in_root Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$target/tmp/fresh/display" \
   >"$logs/xvfb.log" 2>&1 &
 xvfb_pid=$!
+display=""
 for _ in $(seq 300); do
   if [[ -s $target/tmp/fresh/display ]]; then
     display=":$(tr -d '[:space:]' <"$target/tmp/fresh/display")"
@@ -190,37 +192,44 @@ for _ in $(seq 300); do
   fi
   sleep 0.1
 done
-in_root DISPLAY="${display:-}" xdpyinfo >/dev/null 2>&1 || fail "the root's X server did not start: $(cat "$logs/xvfb.log")"
-mkfifo "$target/tmp/fresh/input"
-exec 4<>"$target/tmp/fresh/input"
-in_root DISPLAY="$display" bash -c "cd $clone && exec bash tools/run-show.sh" <"$target/tmp/fresh/input" \
-  >"$logs/run-show.log" 2>&1 &
-show_pid=$!
+in_root DISPLAY="$display" xdpyinfo >/dev/null 2>&1 || fail "the root's X server did not start: $(cat "$logs/xvfb.log")"
+x() { in_root DISPLAY="$display" "$@"; }
+show_log() { in_root tmux -L fresh capture-pane -p -S - -t show >"$logs/run-show.log" 2>/dev/null || true; }
+in_root tmux -L fresh -f /dev/null new-session -d -s show -x 120 -y 40 \
+  "cd $clone && DISPLAY=$display bash tools/run-show.sh; echo \$? >/tmp/fresh/status; exec sleep 600"
 window=""
 # It builds the program first.
 deadline=$((SECONDS + 1800))
-while ((SECONDS < deadline)) && kill -0 "$show_pid" 2>/dev/null; do
-  window="$(in_root DISPLAY="$display" xdotool search --name '^BRELVANK$' 2>/dev/null | head -n 1 || true)"
+while ((SECONDS < deadline)) && [[ ! -s $target/tmp/fresh/status ]]; do
+  window="$(x xdotool search --name '^BRELVANK$' 2>/dev/null | head -n 1 || true)"
   [[ -n $window ]] && break
   sleep 0.5
 done
-[[ -n $window ]] || { cat "$logs/run-show.log" >&2; fail "the show opened no window"; }
+[[ -n $window ]] || { show_log; cat "$logs/run-show.log" >&2; fail "the show opened no window"; }
 phase "the show's window is there"
 # Until the picture is on the screen.
+colours=0
 for _ in $(seq 60); do
   sleep 0.5
-  in_root DISPLAY="$display" import -window root /tmp/fresh/shot.png
-  colours="$(in_root convert /tmp/fresh/shot.png -format '%k' info:)"
+  x import -window root /tmp/fresh/shot.png
+  colours="$(x convert /tmp/fresh/shot.png -format '%k' info:)"
   ((colours > 3)) && break
 done
 cp "$target/tmp/fresh/shot.png" "$shot"
 ((colours > 3)) || fail "the window shows no picture ($colours colours; see $shot)"
 echo "the screen shows $colours colours: $shot"
-in_root DISPLAY="$display" xdotool key a
-status=0
-wait "$show_pid" || status=$?
-show_pid=""
-if in_root DISPLAY="$display" xdotool search --name '^BRELVANK$' >/dev/null 2>&1; then fail "the window outlived the key"; fi
-((status == 0)) || { cat "$logs/run-show.log" >&2; fail "the show ended with status $status after a key"; }
+[[ ! -s $target/tmp/fresh/status ]] || { show_log; fail "the show ended by itself"; }
+x xdotool windowfocus --sync "$window"
+x xdotool key a
+for _ in $(seq 300); do
+  [[ -s $target/tmp/fresh/status ]] && break
+  sleep 0.1
+done
+show_log
+[[ -s $target/tmp/fresh/status ]] || fail "a key in the window did not end the show"
+status="$(cat "$target/tmp/fresh/status")"
+if x xdotool search --name '^BRELVANK$' >/dev/null 2>&1; then fail "the window outlived the key"; fi
+[[ $status == 0 ]] || { cat "$logs/run-show.log" >&2; fail "the show ended with status $status after a key"; }
 phase "the show ended with status 0 after a key"
+in_root tmux -L fresh kill-server
 echo "fresh Debian 12: the test command and the show command pass ($((SECONDS - started)) s in all)"

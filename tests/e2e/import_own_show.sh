@@ -130,6 +130,11 @@ echo "lights seen lit: ${seen[*]}; steps to the next light: $steps_forward"
 ((${#seen[@]} == 9)) || fail "only lights '${seen[*]}' were seen lit"
 ((steps_forward >= 4)) || fail "the light was not seen running from one square to the next"
 
-xdotool key --window "$window" q
+[[ ! -s $WORK/status ]] || { tmux_history >&2; fail "the show ended before its key, status $(cat "$WORK/status")"; }
+# Through the focus, as a keyboard's key: a key sent to the window itself
+# fails when the window has gone by the time of its release, which on a
+# busy machine it may have.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key q
 expect_status_zero
 echo PASS

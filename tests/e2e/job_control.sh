@@ -49,7 +49,9 @@ sleep 1
 [[ "$(ps -o stat= -p "$pid")" != T* ]] || { tmux_screen >&2; fail "the background show stopped"; }
 [[ "$(modes)" == "$shell_modes" ]] || fail "the background show changed the terminal's modes"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" a
+# Through the focus: a key sent to the window itself fails when the window
+# has gone by the time of its release.
+xdotool key a
 tmux_keys "wait \$!; echo background=\$?" Enter
 wait_for_screen "background=0" || fail "a key in the window did not end the background show"
 [[ "$(modes)" == "$shell_modes" ]] || fail "the terminal's modes changed after the background show"

@@ -15,6 +15,7 @@ driver_program="$(realpath "$3")"
 
 # The helpers want a program; the installed one is set once it is there.
 set -- /bin/true "$source_dir"
+# shellcheck source=../e2e/lib/common.bash
 source "$source_dir/tests/e2e/lib/common.bash"
 
 for tool in dpkg dpkg-deb cpack lintian desktop-file-validate groff man Xvfb xdotool xprop import convert compare; do

@@ -18,7 +18,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 watch="$(dirname "$program")/bench/window_watch"
 [[ -x $watch ]] || { echo "no $watch (build the benchmarks with libx11-dev installed)" >&2; exit 1; }
 work="$(mktemp -d)"
-socket="brelvank-cpu-$$"
+# A tmux server of its own for every case: a new session on the socket of
+# a server that is still going away can reach that server.
+cases=0
+socket="brelvank-cpu-$$-$cases"
 xvfb=""
 pid=""
 stop() {
@@ -40,10 +43,15 @@ printf '%-22s %9s %9s %8s %8s %10s %11s %9s\n' case program "X server" "peak RSS
 run_case() {
   local name="$1" screen="$2" size="$3" presses="$4"
   rm -f "$work/display" "$work/shown" "$work/gone"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  cases=$((cases + 1))
+  socket="brelvank-cpu-$$-$cases"
+  # Without -noreset Xvfb resets whenever its last client disconnects, and
+  # drops a client that connects meanwhile.
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  export DISPLAY
   "$watch" shown BRELVANK >"$work/shown" &
   local watcher=$!
   sleep 0.2
@@ -61,7 +69,9 @@ run_case() {
   window="$(xdotool search --name '^BRELVANK$' | head -1 || true)"
   [[ -n $window ]] || { echo "$name: no window" >&2; stop; return; }
   if [[ -n $size ]]; then
-    xdotool windowsize "$window" ${size}
+    local width height
+    read -r width height <<<"$size"
+    xdotool windowsize "$window" "$width" "$height"
     sleep 1
   fi
   xdotool windowfocus "$window" 2>/dev/null || true

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The habits CI checks beside the tests: formatting, a build with warnings as
-# errors, clang-tidy, and a bounded run of every fuzz target. Every check
-# takes the whole tree by glob, so new files are checked as soon as they exist.
-# Usage: bash tools/check-habits.sh [format|werror|tidy|fuzz]...  (all by default)
+# The habits CI checks beside the tests: formatting, shellcheck, a build with
+# warnings as errors, clang-tidy, and a bounded run of every fuzz target.
+# Every check takes the whole tree by glob, so new files are checked as soon
+# as they exist.
+# Usage: bash tools/check-habits.sh [format|shellcheck|werror|tidy|fuzz]...  (all by default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="${BRELVANK_JOBS:-6}"
 fuzz_seconds="${BRELVANK_FUZZ_SECONDS:-60}"
 checks=("$@")
-((${#checks[@]} > 0)) || checks=(format werror tidy fuzz)
+((${#checks[@]} > 0)) || checks=(format shellcheck werror tidy fuzz)
 
 sources() {
   find show display files services platform companions tests bench tools \( -name '*.cpp' -o -name '*.h' \) -type f | sort
@@ -19,6 +20,25 @@ sources() {
 check_format() {
   echo "== clang-format"
   sources | xargs clang-format --dry-run --Werror
+}
+
+# Every shell script: by its name, or by a first line that starts a shell.
+shell_scripts() {
+  find . \( -name .git -o -path './build*' -o -path ./out -o -name node_modules \) -prune -o -type f -print |
+    while read -r file; do
+      case "$file" in
+        *.sh | *.bash | *.sh.in) echo "$file" ;;
+        *) if head -n 1 "$file" 2>/dev/null | grep -qaE '^#!.*[/ ](ba|da)?sh( |$)'; then echo "$file"; fi ;;
+      esac
+    done | sort
+}
+
+# Debian's shellcheck, following what the scripts source (-x, their own
+# folder first). SC2119 is left out: it asks for "$@" at every call of a
+# function whose argument is optional.
+check_shellcheck() {
+  echo "== shellcheck"
+  shell_scripts | xargs shellcheck -x -P SCRIPTDIR -e SC2119
 }
 
 # With clang, whose -Wconversion also takes in sign conversions; the test
@@ -92,6 +112,7 @@ check_fuzz() {
 for check in "${checks[@]}"; do
   case "$check" in
     format) check_format ;;
+    shellcheck) check_shellcheck ;;
     werror) check_werror ;;
     tidy) check_tidy ;;
     fuzz) check_fuzz ;;

@@ -6,7 +6,7 @@ set -euo pipefail
 # "show" for building and running the program and its companions, "package"
 # for building its Debian package as well, "web" for building its page,
 # "tests" for everything the tests and CI's habit checks need.
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libspng-dev libimagequant-dev libgif-dev)
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev libgif-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 # The browser build: emscripten (with Node.js for its tools and ours) and the
 # console font of the text screen.
@@ -14,7 +14,7 @@ web_packages=(cmake ninja-build emscripten nodejs console-data)
 test_packages=("${package_packages[@]}" "${web_packages[@]}" chromium-headless-shell
   clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev
-  strace libx11-dev librsvg2-bin)
+  strace libx11-dev librsvg2-bin procps shellcheck)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;
@@ -30,6 +30,12 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
+# The page's test installs its pinned packages with npm. A Node.js from
+# outside Debian brings its own npm (and conflicts with Debian's); Debian's
+# nodejs does not, so Debian's npm comes in only where no npm command is.
+if [[ "${1:-show}" == tests ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 if ((${#missing[@]} == 0)); then
   exit 0
 fi

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-start_own_xvfb
+start_xvfb
 folder="$(make_show_folder)"
 missing="$(make_show_folder missing-list)"
 rm "$missing/brelvank.qpl"

@@ -9,20 +9,16 @@ source "$(dirname "$0")/lib/process.bash"
 folder="$(make_show_folder)"
 for way in "server killed" windowkill windowclose; do
   next_run
-  start_own_xvfb
+  start_xvfb
   tmux_start "$(program_with_pid "$folder" "DISPLAY=$DISPLAY")"
   window="$(wait_for_window)" || { tmux_screen >&2; fail "$way: no window appeared"; }
   sleep 0.5
   case "$way" in
-    "server killed")
-      kill "$XVFB_PID"
-      wait "$XVFB_PID" 2>/dev/null || true
-      ;;
+    "server killed") stop_xvfb ;;
     *) xdotool "$way" "$window" ;;
   esac
   expect_status 1 "$way"
   expect_same_modes
-  if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true; fi
-  XVFB_PID=""
+  stop_xvfb
 done
 echo PASS

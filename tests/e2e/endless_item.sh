@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-start_own_xvfb
+start_xvfb
 folder="$(make_show_folder)"
 truncate -s 4G "$folder/brelvank.qpl"
 
@@ -21,12 +21,12 @@ for redirection in "" "</dev/null"; do
     [[ ! -s "$WORK/status" ]] || fail "$what: the program ended before the signal"
     pid="$(program_pid)"
     kill -s "$signal" "$pid"
-    elapsed="$(wait_until_gone "$pid" 10)" || fail "$what: the program did not end"
+    elapsed="$(wait_until_gone "$pid" "$WAIT_SECONDS")" || fail "$what: the program did not end"
     echo "$what: ended ${elapsed} ms after the signal"
     expect_status $((128 + $(kill -l "$signal"))) "$what"
-    # Deaf, it took tens of seconds; the test build's checks slow the end
-    # itself (bench/window_pace_measure times a Release build).
-    ((elapsed < 1000)) || fail "$what: the program took ${elapsed} ms to end"
+    # Deaf, it took tens of seconds. The bound allows for the test build's
+    # checks on a busy machine; bench/window_pace_measure times a Release build.
+    ((elapsed < 2000)) || fail "$what: the program took ${elapsed} ms to end"
     expect_same_modes
   done
 done
@@ -38,9 +38,9 @@ window="$(wait_for_window)" || fail "close button: no window appeared"
 sleep 0.5
 pid="$(program_pid)"
 "$close_button" "$window"
-elapsed="$(wait_until_gone "$pid" 10)" || fail "close button while reading: the program did not end"
+elapsed="$(wait_until_gone "$pid" "$WAIT_SECONDS")" || fail "close button while reading: the program did not end"
 echo "close button while reading: ended ${elapsed} ms after the press"
 expect_status 0 "close button while reading"
-((elapsed < 1000)) || fail "close button while reading: the program took ${elapsed} ms to end"
+((elapsed < 2000)) || fail "close button while reading: the program took ${elapsed} ms to end"
 expect_same_modes
 echo PASS

@@ -54,17 +54,22 @@ format=""
 for p in "${points[@]}"; do format+="%[fx:int(255*p{$p}.r)],%[fx:int(255*p{$p}.g)],%[fx:int(255*p{$p}.b)] "; done
 
 # One shot of the window, its 4:3 picture cut out of the letterbox and
-# brought back to 320x200; prints "r,g,b" for every point.
+# brought back to 320x200; prints "r,g,b" for every point. The shot goes
+# through a pipe as a PPM: a light holds a third of a second, and encoding a
+# PNG of the window takes longer than that on a busy machine, which would
+# see too few lights.
+geometry="$(xdotool getwindowgeometry --shell "$window")"
+width="$(sed -n 's/^WIDTH=//p' <<<"$geometry")"
+height="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
+if ((width * 3 > height * 4)); then
+  crop_height=$height crop_width=$(((height * 4 + 1) / 3)) crop_y=0 crop_x=$(((width - crop_width) / 2))
+else
+  crop_width=$width crop_height=$(((width * 3 + 2) / 4)) crop_x=0 crop_y=$(((height - crop_height) / 2))
+fi
+((width > 0 && height > 0)) || fail "the window has no size"
 shot() {
-  import -window "$window" "$WORK/shot.png" 2>/dev/null || return 1
-  local w h dw dh dx dy
-  read -r w h < <(identify -format '%w %h\n' "$WORK/shot.png")
-  if ((w * 3 > h * 4)); then
-    dh=$h dw=$(((h * 4 + 1) / 3)) dy=0 dx=$(((w - dw) / 2))
-  else
-    dw=$w dh=$(((w * 3 + 2) / 4)) dx=0 dy=$(((h - dh) / 2))
-  fi
-  convert "$WORK/shot.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '320x200!' -format "$format\n" info:
+  import -window "$window" ppm:- 2>/dev/null |
+    convert - -crop "${crop_width}x${crop_height}+${crop_x}+${crop_y}" +repage -sample '320x200!' -format "$format\n" info:
 }
 
 hex_rgb() { printf '%d,%d,%d' "0x${1:1:2}" "0x${1:3:2}" "0x${1:5:2}"; }
@@ -79,8 +84,20 @@ near() {
   done
 }
 
-sleep 0.5
-read -r -a first < <(shot) || fail "no screenshot"
+# The window shows black until the picture is loaded.
+picture_shown() {
+  local q
+  for q in 0 1 2 3; do
+    near "${first[$q]}" "$(hex_rgb "${quadrants[$q]}")" || return 1
+  done
+}
+deadline=$((SECONDS + WAIT_SECONDS))
+while :; do
+  read -r -a first < <(shot) || fail "no screenshot"
+  picture_shown && break
+  ((SECONDS < deadline)) || break
+  sleep 0.2
+done
 for q in 0 1 2 3; do
   want="$(hex_rgb "${quadrants[$q]}")"
   near "${first[$q]}" "$want" || fail "quadrant $q shows ${first[$q]}, not the picture's $want"
@@ -118,6 +135,11 @@ echo "lights seen lit: ${seen[*]}; steps to the next light: $steps_forward"
 ((${#seen[@]} == 9)) || fail "only lights '${seen[*]}' were seen lit"
 ((steps_forward >= 4)) || fail "the light was not seen running from one square to the next"
 
-xdotool key --window "$window" q
+[[ ! -s $WORK/status ]] || { tmux_history >&2; fail "the show ended before its key, status $(cat "$WORK/status")"; }
+# Through the focus, as a keyboard's key: a key sent to the window itself
+# fails when the window has gone by the time of its release, which on a
+# busy machine it may have.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key q
 expect_status_zero
 echo PASS

@@ -7,14 +7,14 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-start_own_xvfb
+start_xvfb
 folder="$(make_show_folder)"
 
 # A shell with job control and without line editing of its own, which would
 # change the modes while it reads a line.
 tmux -L "$TMUX_SOCKET" -f /dev/null new-session -d -s e2e -x 100 -y 30 "PS1='$ ' exec bash --norc --noprofile --noediting -i"
 tty="$(tmux -L "$TMUX_SOCKET" display-message -p -t e2e '#{pane_tty}')"
-wait_for_screen '$' 10 || fail "the shell did not start"
+wait_for_screen '$' || fail "the shell did not start"
 modes() { stty -F "$tty" -g; }
 shell_modes="$(modes)"
 
@@ -26,22 +26,18 @@ raw_modes="$(modes)"
 [[ "$raw_modes" != "$shell_modes" ]] || fail "the terminal is not in raw mode while the show runs"
 
 kill -TSTP "$pid"
-wait_for_screen "Stopped" 5 || fail "SIGTSTP did not stop the program"
+wait_for_screen "Stopped" || fail "SIGTSTP did not stop the program"
 [[ "$(modes)" == "$shell_modes" ]] || fail "the terminal was not given back before the stop"
 tmux_keys "fg" Enter
-for _ in $(seq 1 40); do
-  [[ "$(modes)" == "$raw_modes" ]] && break
-  sleep 0.05
-done
+deadline=$((SECONDS + WAIT_SECONDS))
+until [[ "$(modes)" == "$raw_modes" ]] || ((SECONDS >= deadline)); do sleep 0.05; done
 [[ "$(modes)" == "$raw_modes" ]] || fail "raw mode was not put back after fg"
 tmux_keys x
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
+deadline=$((SECONDS + WAIT_SECONDS))
+while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
 # The status of the job brought back with fg.
 tmux_keys "echo status=\$?" Enter
-wait_for_screen "status=0" 5 || { tmux_screen >&2; ps -o pid,stat,cmd -p "$pid" >&2; fail "a key on the terminal did not end the show after fg"; }
+wait_for_screen "status=0" || { tmux_screen >&2; ps -o pid,stat,cmd -p "$pid" >&2; fail "a key on the terminal did not end the show after fg"; }
 [[ "$(modes)" == "$shell_modes" ]] || fail "the terminal's modes changed after the show"
 
 # Started in the background: it runs, leaves the modes alone, takes the
@@ -53,8 +49,10 @@ sleep 1
 [[ "$(ps -o stat= -p "$pid")" != T* ]] || { tmux_screen >&2; fail "the background show stopped"; }
 [[ "$(modes)" == "$shell_modes" ]] || fail "the background show changed the terminal's modes"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" a
+# Through the focus: a key sent to the window itself fails when the window
+# has gone by the time of its release.
+xdotool key a
 tmux_keys "wait \$!; echo background=\$?" Enter
-wait_for_screen "background=0" 10 || fail "a key in the window did not end the background show"
+wait_for_screen "background=0" || fail "a key in the window did not end the background show"
 [[ "$(modes)" == "$shell_modes" ]] || fail "the terminal's modes changed after the background show"
 echo PASS

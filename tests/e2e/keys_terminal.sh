@@ -11,7 +11,7 @@ DRIVER="$(dirname "$BRELVANK")/tests/key_driver"
 KEYS_OUT="$WORK/keys.out"
 OUT="$KEYS_OUT"
 tmux_start "stty -a > '$WORK/modes.before'; sh -c 'echo \$\$ > $WORK/driver.pid; exec $DRIVER' | tee '$OUT'; stty -a > '$WORK/modes.after'"
-wait_for_screen "ready" 10 || fail "the driver did not start"
+wait_for_screen "ready" || fail "the driver did not start"
 
 send_keys() { tmux_keys "$1"; }
 
@@ -34,6 +34,6 @@ expect_keys BTab " 2A 0F 8F AA"
 expect_keys Escape " 01 81"
 
 kill -TERM "$(cat "$WORK/driver.pid")"
-wait_for_screen "bye" 5 || fail "SIGTERM did not end the driver"
+wait_for_screen "bye" || fail "SIGTERM did not end the driver"
 expect_same_modes
 echo PASS

@@ -15,24 +15,18 @@ OUT="$KEYS_OUT"
 DRIVER_PID=$!
 STARTED_PIDS+=("$DRIVER_PID")
 
-for _ in $(seq 1 100); do
-  grep -q '^ready$' "$OUT" 2>/dev/null && break
-  sleep 0.05
-done
-grep -q '^ready$' "$OUT" || { cat "$WORK/keys.err" >&2; fail "the driver did not open its window"; }
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name '^KEYDRIVER$' 2>/dev/null | head -1 || true)"
-  [[ -n "$window" ]] && break
-  sleep 0.05
-done
-[[ -n "$window" ]] || fail "no window appeared"
+# Waits until the driver has written a line.
+wait_for_line() {
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until grep -qx -- "$1" "$OUT" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+wait_for_line ready || { cat "$WORK/keys.err" >&2; fail "the driver did not open its window"; }
+window="$(wait_for_window KEYDRIVER)" || fail "no window appeared"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-for _ in $(seq 1 100); do
-  grep -q '^focus$' "$OUT" && break
-  sleep 0.05
-done
-grep -q '^focus$' "$OUT" || fail "the window never had the focus"
+wait_for_line focus || fail "the window never had the focus"
 
 send_keys() { xdotool_keys "$1"; }
 

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
 command -v strace >/dev/null || fail "strace is not installed"
-start_own_xvfb
+start_xvfb
 folder="$(make_show_folder)"
 home="$WORK/home"
 mkdir -p "$home"
@@ -16,11 +16,12 @@ trace="$WORK/trace"
 # Standard input stays open and quiet, so the show runs until the signal.
 mkfifo "$WORK/input"
 exec 4<>"$WORK/input"
+# shellcheck disable=SC2016 # the inner shell expands them
 env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$home" XDG_CACHE_HOME="$home/.cache" \
   strace -f -qq -o "$trace" -e trace=openat,open,creat,mkdir,mkdirat,rename,renameat,renameat2,execve \
   sh -c 'echo $$ >"$1"; cd "$2" && exec "$3"' sh "$WORK/pid" "$folder" "$BRELVANK" <"$WORK/input" &
 tracer=$!
-window="$(wait_for_window)" || fail "no window appeared"
+wait_for_window >/dev/null || fail "no window appeared"
 sleep 2
 kill -TERM "$(cat "$WORK/pid")"
 wait "$tracer" || true

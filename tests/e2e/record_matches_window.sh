@@ -16,16 +16,8 @@ for tool in Xvfb xdotool import compare identify tmux; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-# A display number of its own, which the server picks and reports; the
-# shared clean-up stops it.
-Xvfb -displayfd 3 -screen 0 1700x1300x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [[ -s $WORK/display ]] && break
-  sleep 0.1
-done
-[[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$WORK/display")"
+# Room for the 1600x1200 window.
+start_xvfb 1700x1300
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 folder="$(make_show_folder)"
@@ -60,38 +52,47 @@ expect_equal() {
 lit=$(differing "$dark_frame" "$lit_frame")
 ((lit > 1000)) || fail "the recording's third frame has no light on ($lit pixels differ from the dark picture)"
 
+# The window is watched through shots in PPM, which are cheap to write and
+# read: the F1 presses must come within the first pause, and a busy machine
+# slows every shot.
+convert "$dark_frame" "$WORK/dark_frame.ppm"
 tmux_start "$(program_command "$folder" "DISPLAY=$DISPLAY")"
 window="$(wait_for_window)" || { tmux_screen >&2; fail "no window appeared"; }
 xdotool windowsize "$window" 1600 1200
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The dark picture, once the window has presented at its new size.
-for _ in $(seq 30); do
-  import -window "$window" "$WORK/dark.png"
-  within_one_level "$(peak_difference "$WORK/dark.png" "$dark_frame")" && break
-  sleep 0.1
+deadline=$((SECONDS + WAIT_SECONDS))
+while :; do
+  import -window "$window" "$WORK/dark.ppm"
+  within_one_level "$(peak_difference "$WORK/dark.ppm" "$WORK/dark_frame.ppm")" && break
+  ((SECONDS < deadline)) || break
+  sleep 0.05
 done
-read -r w h < <(identify -format '%w %h\n' "$WORK/dark.png")
-[[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
-expect_equal "$WORK/dark.png" "$dark_frame" "the dark picture"
 # The dark picture is drawn just before the first pause, which lasts 3.6 s;
 # F1 before the pause would lengthen the pause itself, and the start takes
 # real time now that the pace owes nothing for the time before its first tick.
+# So the presses come as soon as the dark picture is seen, and what was seen
+# is checked afterwards.
 xdotool key --delay 40 F1 F1 F1 F1 F1 F1 F1 F1
+read -r w h < <(identify -format '%w %h\n' "$WORK/dark.ppm")
+[[ "$w $h" == "1600 1200" ]] || fail "the window is ${w}x$h, not 1600x1200"
+expect_equal "$WORK/dark.ppm" "$WORK/dark_frame.ppm" "the dark picture"
 
 lit_seen=""
-for _ in $(seq 50); do
-  import -window "$window" "$WORK/now.png"
-  if (($(differing "$WORK/now.png" "$WORK/dark.png") > 1000)); then
+deadline=$((SECONDS + WAIT_SECONDS))
+while ((SECONDS < deadline)); do
+  import -window "$window" "$WORK/now.ppm"
+  if (($(differing "$WORK/now.ppm" "$WORK/dark.ppm") > 1000)); then
     lit_seen=yes
     break
   fi
-  sleep 0.1
+  sleep 0.05
 done
 [[ -n $lit_seen ]] || fail "no light came on in the window"
 # Well inside the hold, past any present under way when it was seen.
 sleep 0.3
-import -window "$window" "$WORK/window.png"
+import -window "$window" "$WORK/window.ppm"
 xdotool key a
 expect_status_zero
-expect_equal "$WORK/window.png" "$lit_frame" "the first light"
+expect_equal "$WORK/window.ppm" "$lit_frame" "the first light"
 echo PASS

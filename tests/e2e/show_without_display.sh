@@ -8,14 +8,14 @@ source "$(dirname "$0")/lib/common.bash"
 folder="$(make_show_folder)"
 no_display="env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"
 tmux_start "$(program_command "$folder" "$no_display"); echo SHELL-BACK"
-wait_for_screen "Any key to continue.." 15 || fail "no display report"
+wait_for_screen "Any key to continue.." || fail "no display report"
 screen="$(tmux_screen)"
 expected=$'VGA not found.\n\nKelvaro of VOLMERANTIS greats you\n\nAny key to continue..'
 [[ "$(head -5 <<<"$screen" | sed 's/ *$//')" == "$expected" ]] || { echo "$screen" >&2; fail "the report's lines differ"; }
 sleep 0.5
 [[ ! -s "$WORK/status" ]] || fail "the report did not wait for a key"
 tmux_keys q
-wait_for_screen "SHELL-BACK" 5 || fail "one key did not end the program"
+wait_for_screen "SHELL-BACK" || fail "one key did not end the program"
 expect_status_zero
 expect_same_modes
 

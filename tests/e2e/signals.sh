@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
-start_own_xvfb
+start_xvfb
 folder="$(make_show_folder)"
 
 for signal in TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF PIPE PWR STKFLT IO RTMIN RTMAX SEGV BUS FPE ILL ABRT TRAP SYS XCPU XFSZ; do
@@ -27,10 +27,10 @@ printf '\xfd\x00\xa0\x00' >"$folder/brelvank.bin"
 for signal in USR1 TERM; do
   next_run
   tmux_start "$(program_with_pid "$folder" "DISPLAY=$DISPLAY"); echo SHELL-BACK"
-  wait_for_screen "Error: 54" 15 || fail "no 'Error: 54' report"
+  wait_for_screen "Error: 54" || fail "no 'Error: 54' report"
   kill -s "$signal" "$(program_pid)"
   expect_status $((128 + $(kill -l "$signal"))) "SIG$signal in the report"
-  wait_for_screen "SHELL-BACK" 5 || fail "SIG$signal in the report: the shell did not come back"
+  wait_for_screen "SHELL-BACK" || fail "SIG$signal in the report: the shell did not come back"
   expect_same_modes
   expect_cursor_shown "SIG$signal in the report"
   tmux_screen | grep -q "^Error: 54" || fail "SIG$signal in the report: the report did not stay"

@@ -29,6 +29,7 @@ start_xvfb
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 coproc DRIVER { exec "$driver_program" "$data" 2>"$work/driver.log"; }
+# shellcheck disable=SC2153 # coproc sets DRIVER_PID
 driver_pid=$DRIVER_PID
 STARTED_PIDS+=("$driver_pid")
 
@@ -43,8 +44,7 @@ send() {
 }
 
 expect_answer "start" ready
-window=$(timeout 20 xdotool search --sync --name '^BRELVANK$' | head -n 1 || true)
-[[ -n $window ]] || fail "no window titled BRELVANK"
+window="$(wait_for_window)" || fail "no window titled BRELVANK"
 
 # The window's content as the X server shows it, after the driver has gone on
 # presenting for a moment.

@@ -18,6 +18,7 @@ driver_program="$(realpath "$3")"
 
 # The helpers want a program; the installed one is set once it is there.
 set -- /bin/true "$source_dir"
+# shellcheck source=../e2e/lib/common.bash
 source "$source_dir/tests/e2e/lib/common.bash"
 
 for tool in dpkg dpkg-deb cpack lintian desktop-file-validate groff man Xvfb xdotool xprop import convert compare \
@@ -106,7 +107,7 @@ done
 #    real; no file of theirs is copied.
 root="$WORK/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-for package in $(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (:].*//' | sort -u); do
+for package in $(echo "$depends" | tr ',|' '\n' | sed 's/^ *//; s/[ (:].*//' | sort -u); do
   dpkg-query -s "$package" 2>/dev/null | grep -q '^Status: install ok installed' ||
     fail "this machine lacks $package, which the package depends on"
   { dpkg-query -s "$package"; echo; } >>"$root/var/lib/dpkg/status"
@@ -204,9 +205,13 @@ unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 # The picture as the real platform shows the shipped files, from the driver.
 coproc DRIVER { exec "$driver_program" "$root/usr/share/games/brelvank" 2>"$WORK/driver.log"; }
-read -r -t 30 reply <&"${DRIVER[0]}" && [[ $reply == ready ]] || fail "the window driver did not start"
+reply=""
+read -r -t "$WAIT_SECONDS" reply <&"${DRIVER[0]}" || true
+[[ $reply == ready ]] || fail "the window driver did not start"
 echo "expect $WORK/expected.ppm" >&"${DRIVER[1]}"
-read -r -t 30 reply <&"${DRIVER[0]}" && [[ $reply == ok ]] || fail "the window driver gave no picture"
+reply=""
+read -r -t "$WAIT_SECONDS" reply <&"${DRIVER[0]}" || true
+[[ $reply == ok ]] || fail "the window driver gave no picture"
 echo quit >&"${DRIVER[1]}"
 wait "$DRIVER_PID" || fail "the window driver failed"
 
@@ -218,7 +223,10 @@ window="$(wait_for_window)" || { tmux_screen >&2; fail "the installed show opene
 # shows the picture as loaded. At most 1% of the pixels may differ, for the
 # smoothing at the row edges.
 best=64000
-for shot in $(seq 1 20); do
+shot=0
+deadline=$((SECONDS + WAIT_SECONDS))
+while ((SECONDS < deadline)); do
+  shot=$((shot + 1))
   sleep 0.4
   import -window "$window" "$WORK/shot$shot.png"
   sample_picture "$WORK/shot$shot"
@@ -240,15 +248,14 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key a
 expect_status_zero
 expect_same_modes
-tmux -L "$TMUX_SOCKET" kill-server
-rm -f "$WORK/status" "$WORK/modes.before" "$WORK/modes.after"
+forget_program_run
 
 # 5. A folder holding one of the show's files, in another case, is the user's
 #    own show: the program runs there and reports the file it lacks.
 mkdir "$WORK/own"
 cp "$root/usr/share/games/brelvank/brelvank.qpl" "$WORK/own/BRELVANK.QPL"
 tmux_start "$(program_command "$WORK/own" "DISPLAY=$DISPLAY")"
-wait_for_screen "File: BRELVANK.BIN not found" 20 || fail "the show did not run in the folder holding BRELVANK.QPL"
+wait_for_screen "File: BRELVANK.BIN not found" || fail "the show did not run in the folder holding BRELVANK.QPL"
 expect_status_zero
 tmux_history | grep -q "Error: 53" || fail "no error number before the file line"
 

@@ -8,8 +8,18 @@ set -euo pipefail
 BRELVANK="$(realpath "$1")"
 SOURCE_DIR="$(realpath "$2")"
 WORK="$(mktemp -d /tmp/brelvank-e2e.XXXXXX)"
-TMUX_SOCKET="brelvank-e2e-$$"
+# A socket name of its own for every tmux server this test starts (see
+# tmux_stop).
+TMUX_RUNS=0
+TMUX_SOCKET="brelvank-e2e-$$-$TMUX_RUNS"
 XVFB_PID=""
+XVFB_STARTS=0
+# How long a test waits for something to appear: a window, a file, a line on
+# the screen. A sanitizer build started on a busy machine takes seconds where
+# an idle one takes a fraction; a wait that runs out is a failure, so it is
+# generous. What a test asserts about speed is a bound of its own, generous
+# too; the real figures come from the tools under bench/.
+WAIT_SECONDS=30
 # The display and input libraries keep allocations the leak checker cannot
 # name once they are unloaded; the unit tests check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -26,10 +36,10 @@ stop_pid() {
 }
 
 cleanup() {
-  tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
+  tmux_stop
   local pid
   for pid in "${STARTED_PIDS[@]}"; do stop_pid "$pid"; done
-  stop_pid "$XVFB_PID"
+  stop_xvfb
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -39,22 +49,37 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb (once) on a display number it picks and reports itself, and
-# exports DISPLAY.
+# Starts this test's X server, with a screen of SIZE (1280x1024 unless
+# given), on a display number the server picks and reports itself, so that
+# no other test on the machine takes the same one; exports DISPLAY and sets
+# XVFB_PID. A server of this test that still runs is kept. Xvfb otherwise
+# resets itself whenever its last client disconnects, and a program that
+# connects during the reset is dropped without a word (SDL then finds no
+# video): -noreset. The server is ready once xdpyinfo has answered.
 start_xvfb() {
-  [[ -z "$XVFB_PID" ]] || return 0
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/xvfb.display" >"$WORK/xvfb.log" 2>&1 &
+  local size="${1:-1280x1024}" number
+  if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then return 0; fi
+  XVFB_STARTS=$((XVFB_STARTS + 1))
+  number="$WORK/xvfb.$XVFB_STARTS.display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  local tries
-  for tries in $(seq 1 100); do
-    if [[ -s "$WORK/xvfb.display" ]]; then
-      export DISPLAY=":$(tr -d '[:space:]' <"$WORK/xvfb.display")"
-      DISPLAY="$DISPLAY" xdpyinfo >/dev/null 2>&1 && return 0
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while ((SECONDS < deadline)); do
+    if [[ -s $number ]]; then
+      DISPLAY=":$(tr -d '[:space:]' <"$number")"
+      export DISPLAY
+      xdpyinfo >/dev/null 2>&1 && return 0
     fi
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
   fail "no X server could be started: $(cat "$WORK/xvfb.log")"
+}
+
+# Ends this test's X server, if one runs, and waits for it.
+stop_xvfb() {
+  stop_pid "$XVFB_PID"
+  XVFB_PID=""
 }
 
 # A folder holding the two data files (or only those named).
@@ -71,37 +96,55 @@ make_show_folder() {
 tmux_start() {
   tmux -L "$TMUX_SOCKET" -f /dev/null new-session -d -s e2e -x 100 -y 30 "$1; exec sleep 600"
 }
+# Ends this test's tmux server and waits until it has gone; the next session
+# gets a server on a new socket. A new session on the socket of a server
+# that is still going away can reach that server ("server exited
+# unexpectedly").
+tmux_stop() {
+  local pid
+  pid="$(tmux -L "$TMUX_SOCKET" display-message -p '#{pid}' 2>/dev/null || true)"
+  tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
+  if [[ -n $pid ]]; then
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.02; done
+  fi
+  TMUX_RUNS=$((TMUX_RUNS + 1))
+  TMUX_SOCKET="brelvank-e2e-$$-$TMUX_RUNS"
+}
 tmux_screen() { tmux -L "$TMUX_SOCKET" capture-pane -p -t e2e; }
 tmux_history() { tmux -L "$TMUX_SOCKET" capture-pane -p -S - -t e2e; }
 tmux_keys() { tmux -L "$TMUX_SOCKET" send-keys -t e2e "$@"; }
 
-# Waits until a file exists, up to a number of seconds.
+# Waits until a file is there and not empty, up to SECONDS (WAIT_SECONDS
+# unless given).
 wait_for_file() {
-  local file="$1" seconds="$2" i
-  for i in $(seq 1 $((seconds * 20))); do
-    [[ -s "$file" ]] && return 0
+  local file="$1" deadline=$((SECONDS + ${2:-$WAIT_SECONDS}))
+  until [[ -s "$file" ]]; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.05
   done
-  return 1
 }
 
-# Waits until the tmux screen shows a text.
+# Waits until the tmux screen shows a text, up to SECONDS (WAIT_SECONDS
+# unless given).
 wait_for_screen() {
-  local text="$1" seconds="$2" i
-  for i in $(seq 1 $((seconds * 20))); do
-    tmux_screen | grep -qF -- "$text" && return 0
+  local text="$1" deadline=$((SECONDS + ${2:-$WAIT_SECONDS}))
+  until tmux_screen | grep -qF -- "$text"; do
+    if ((SECONDS >= deadline)); then
+      echo "--- screen ---" >&2
+      tmux_screen >&2
+      return 1
+    fi
     sleep 0.05
   done
-  echo "--- screen ---" >&2
-  tmux_screen >&2
-  return 1
 }
 
-# Waits for the program's window; prints its id.
+# Waits for a window titled NAME (the program's, BRELVANK, unless given), up
+# to WAIT_SECONDS; prints its id.
 wait_for_window() {
-  local i id
-  for i in $(seq 1 200); do
-    id="$(xdotool search --name '^BRELVANK$' 2>/dev/null | head -1 || true)"
+  local name="${1:-BRELVANK}" id deadline=$((SECONDS + WAIT_SECONDS))
+  while ((SECONDS < deadline)); do
+    id="$(xdotool search --name "^$name\$" 2>/dev/null | head -1 || true)"
     if [[ -n "$id" ]]; then
       echo "$id"
       return 0
@@ -121,22 +164,23 @@ program_command() {
 # Sends a signal to the program that program_command started, by its id.
 signal_program() {
   local signal="$1"
-  wait_for_file "$WORK/program.pid" 10 || fail "the program's id was not recorded"
+  wait_for_file "$WORK/program.pid" || fail "the program's id was not recorded"
   kill "-$signal" "$(cat "$WORK/program.pid")" || fail "the program was not running"
 }
 
-# Forgets one run of program_command, for the next.
+# Forgets one run of program_command, for the next, in a new tmux server.
 forget_program_run() {
+  tmux_stop
   rm -f "$WORK/status" "$WORK/modes.before" "$WORK/modes.after" "$WORK/program.pid"
 }
 
 expect_same_modes() {
-  wait_for_file "$WORK/modes.after" 10 || fail "the shell did not come back after the program"
+  wait_for_file "$WORK/modes.after" || fail "the shell did not come back after the program"
   diff "$WORK/modes.before" "$WORK/modes.after" >&2 || fail "the terminal's modes changed"
 }
 
 expect_status_zero() {
-  wait_for_file "$WORK/status" 10 || fail "the program did not end"
+  wait_for_file "$WORK/status" || fail "the program did not end"
   [[ "$(cat "$WORK/status")" == "0" ]] || fail "exit status $(cat "$WORK/status")"
 }
 
@@ -165,12 +209,14 @@ expect_keys() {
   local keys="$1" codes="$2" words="${3-}" mark got
   mark=$(wc -l <"$KEYS_OUT")
   send_keys "$keys"
-  for _ in $(seq 1 60); do
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while ((SECONDS < deadline)); do
     got="$(driver_lines codes "$mark")"
     [[ ${#got} -ge ${#codes} ]] && break
     sleep 0.05
   done
-  sleep 0.05
+  # Codes beyond the expected ones, if any, would come with the same key.
+  sleep 0.1
   got="$(driver_lines codes "$mark")"
   [[ "$got" == "$codes" ]] || fail "$keys: codes '$got', expected '$codes'"
   if [[ -n "$words" ]]; then

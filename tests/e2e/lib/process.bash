@@ -10,19 +10,19 @@ program_with_pid() {
 }
 
 program_pid() {
-  wait_for_file "$WORK/pid" 10 || fail "the program did not start"
+  wait_for_file "$WORK/pid" || fail "the program did not start"
   cat "$WORK/pid"
 }
 
-# Ready for the next run in a new tmux session.
+# Ready for the next run, in a new tmux server.
 next_run() {
-  tmux -L "$TMUX_SOCKET" kill-server 2>/dev/null || true
+  tmux_stop
   rm -f "$WORK/status" "$WORK/modes.before" "$WORK/modes.after" "$WORK/pid"
 }
 
 expect_status() {
   local expected="$1" what="$2"
-  wait_for_file "$WORK/status" 10 || fail "$what: the program did not end"
+  wait_for_file "$WORK/status" || fail "$what: the program did not end"
   [[ "$(cat "$WORK/status")" == "$expected" ]] || fail "$what: exit status $(cat "$WORK/status"), expected $expected"
 }
 
@@ -37,25 +37,14 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until a process has gone, polling every 5 ms; prints the milliseconds
 # it took.
 wait_until_gone() {
-  local pid="$1" seconds="$2" start i
+  local pid="$1" seconds="$2" start
   start=$(now_ms)
-  for i in $(seq 1 $((seconds * 200))); do
-    kill -0 "$pid" 2>/dev/null || { echo $(($(now_ms) - start)); return 0; }
+  while kill -0 "$pid" 2>/dev/null; do
+    (($(now_ms) - start < seconds * 1000)) || return 1
     sleep 0.005
   done
-  return 1
+  echo $(($(now_ms) - start))
 }
 
-# An X server on a display number it picks itself, so that no other test on
-# the machine can take the same one; exports DISPLAY, sets XVFB_PID.
-start_own_xvfb() {
-  local number="$WORK/display.$RANDOM" i
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for i in $(seq 1 100); do
-    [[ -s "$number" ]] && break
-    sleep 0.05
-  done
-  [[ -s "$number" ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=":$(tr -d '[:space:]' <"$number")"
-}
+# The earlier name of start_xvfb.
+start_own_xvfb() { start_xvfb "$@"; }

@@ -70,7 +70,7 @@ signal_held_program() {
   expect_same_modes
 }
 
-start_own_xvfb
+start_xvfb
 missing="$(make_show_folder missing-list)"
 rm "$missing/brelvank.qpl"
 

@@ -46,5 +46,3 @@ wait_until_gone() {
   echo $(($(now_ms) - start))
 }
 
-# The earlier name of start_xvfb.
-start_own_xvfb() { start_xvfb "$@"; }

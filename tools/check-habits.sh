@@ -3,14 +3,14 @@
 # The habits CI checks beside the tests: formatting, a build with warnings as
 # errors, clang-tidy, and a bounded run of every fuzz target. Every check
 # takes the whole tree by glob, so new files are checked as soon as they exist.
-# Usage: bash tools/check-habits.sh [format|werror|tidy|fuzz]...  (all by default)
+# Usage: bash tools/check-habits.sh [format|werror|tidy|fuzz|layers]...  (all by default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="${BRELVANK_JOBS:-6}"
 fuzz_seconds="${BRELVANK_FUZZ_SECONDS:-60}"
 checks=("$@")
-((${#checks[@]} > 0)) || checks=(format werror tidy fuzz)
+((${#checks[@]} > 0)) || checks=(format werror tidy fuzz layers)
 
 sources() {
   find show display files services platform companions tests bench tools \( -name '*.cpp' -o -name '*.h' \) -type f | sort
@@ -89,12 +89,47 @@ check_fuzz() {
   return "$failed"
 }
 
+# Includes point down the layers: show > display, files > services > platform.
+# Display and files share no includes; the platform's own folder includes only
+# itself, and a platform (platform/NAME/) its own folder, platform/ and the
+# POSIX files of platform/posix/. A platform's main.cpp alone reaches up, to
+# show/program.h. Companions, tests, tools and benchmarks include anything.
+check_layers() {
+  echo "== layers"
+  local file included allowed failed=0
+  while IFS=: read -r file _ included; do
+    included="${included#*\"}"
+    included="${included%%\"*}"
+    case "$included" in
+      show/* | display/* | files/* | services/* | platform/* | companions/* | tests/* | tools/* | bench/*) ;;
+      *) continue ;;
+    esac
+    case "$file" in
+      show/*) allowed='^(show|display|files|services)/|^platform/[^/]+$' ;;
+      display/*) allowed='^(display|services)/|^platform/[^/]+$' ;;
+      files/*) allowed='^(files|services)/|^platform/[^/]+$' ;;
+      services/*) allowed='^services/|^platform/[^/]+$' ;;
+      platform/linux/main.cpp | platform/web/main.cpp)
+        allowed="^show/program\\.h\$|^platform/[^/]+\$|^platform/(posix|$(cut -d/ -f2 <<<"$file"))/" ;;
+      platform/*/*) allowed="^platform/[^/]+\$|^platform/(posix|$(cut -d/ -f2 <<<"$file"))/" ;;
+      platform/*) allowed='^platform/[^/]+$' ;;
+    esac
+    if ! grep -qE "$allowed" <<<"$included"; then
+      echo "$file: includes $included, which is not below it" >&2
+      failed=1
+    fi
+  done < <(find show display files services platform \( -name '*.cpp' -o -name '*.h' \) -type f -print0 \
+    | sort -z | xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"')
+  return "$failed"
+}
+
 for check in "${checks[@]}"; do
   case "$check" in
     format) check_format ;;
     werror) check_werror ;;
     tidy) check_tidy ;;
     fuzz) check_fuzz ;;
+    layers) check_layers ;;
     *) echo "unknown check: $check" >&2; exit 2 ;;
   esac
 done

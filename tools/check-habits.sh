@@ -25,8 +25,7 @@ check_format() {
 # build is the other compiler's.
 check_werror() {
   echo "== build with -Werror (clang)"
-  cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-    -DBRELVANK_WERROR=ON >/dev/null
+  cmake --preset werror >/dev/null
   cmake --build build/werror -j "$jobs"
 }
 
@@ -53,8 +52,7 @@ check_tidy() {
 
 check_fuzz() {
   echo "== fuzz, ${fuzz_seconds} s for every target"
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-    -DBRELVANK_FUZZ=ON -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF >/dev/null
+  cmake --preset fuzz >/dev/null
   cmake --build build/fuzz -j "$jobs"
   local target name pids=() failed=0 options
   for target in build/fuzz/tests/fuzz/*_fuzz; do

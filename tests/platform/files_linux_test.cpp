@@ -12,8 +12,8 @@
 #include "files/picture_file.h"
 #include "platform/memory/memory_graphics_surface.h"
 #include "platform/posix/posix_file_system.h"
-#include "raised_by.h"
 #include "services/error_code.h"
+#include "tests/raised_by.h"
 
 namespace brelvank {
 namespace {

@@ -33,9 +33,8 @@ debian_flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buil
 cxx_flags="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS) -ffile-prefix-map=$build=. -DNDEBUG"
 linker_flags="$(debian_flags LDFLAGS)"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_CXX_FLAGS_RELEASE="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$linker_flags" \
-  -DBRELVANK_SANITIZE=OFF -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF -DBRELVANK_FUZZ=OFF >/dev/null
+cmake -S "$root" --preset package -B "$build" \
+  -DCMAKE_CXX_FLAGS_RELEASE="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$linker_flags" >/dev/null
 cmake --build "$build" --parallel "${BRELVANK_JOBS:-6}" >/dev/null
 rm -f "$build"/brelvank*_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -14,8 +14,7 @@ bash "$root/tools/install-dependencies.sh" web
 build="${BRELVANK_WEB_BUILD:-$root/build/web}"
 # Emscripten's JavaScript optimiser finds Debian's acorn there.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF >/dev/null
+emcmake cmake -S "$root" --preset web -B "$build" >/dev/null
 cmake --build "$build"
 mkdir -p "$out"
 cp "$build"/page/* "$out"/

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The habits CI checks beside the tests: formatting, shellcheck, a build with
-# warnings as errors, clang-tidy, and a bounded run of every fuzz target.
-# Every check takes the whole tree by glob, so new files are checked as soon
-# as they exist.
-# Usage: bash tools/check-habits.sh [format|shellcheck|werror|tidy|fuzz]...  (all by default)
+# The habits CI checks beside the tests: formatting, shellcheck, the layers'
+# includes, a build with warnings as errors, clang-tidy, and a bounded run of
+# every fuzz target. Every check takes the whole tree by glob, so new files are
+# checked as soon as they exist.
+# Usage: bash tools/check-habits.sh [format|shellcheck|layers|werror|tidy|fuzz]...  (all by default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="${BRELVANK_JOBS:-6}"
 fuzz_seconds="${BRELVANK_FUZZ_SECONDS:-60}"
 checks=("$@")
-((${#checks[@]} > 0)) || checks=(format shellcheck werror tidy fuzz)
+((${#checks[@]} > 0)) || checks=(format shellcheck layers werror tidy fuzz)
 
 sources() {
   find show display files services platform companions tests bench tools \( -name '*.cpp' -o -name '*.h' \) -type f | sort
@@ -45,8 +45,7 @@ check_shellcheck() {
 # build is the other compiler's.
 check_werror() {
   echo "== build with -Werror (clang)"
-  cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-    -DBRELVANK_WERROR=ON >/dev/null
+  cmake --preset werror >/dev/null
   cmake --build build/werror -j "$jobs"
 }
 
@@ -73,8 +72,7 @@ check_tidy() {
 
 check_fuzz() {
   echo "== fuzz, ${fuzz_seconds} s for every target"
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-    -DBRELVANK_FUZZ=ON -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF >/dev/null
+  cmake --preset fuzz >/dev/null
   cmake --build build/fuzz -j "$jobs"
   local target name pids=() failed=0 options
   for target in build/fuzz/tests/fuzz/*_fuzz; do
@@ -109,6 +107,40 @@ check_fuzz() {
   return "$failed"
 }
 
+# Includes point down the layers: show > display, files > services > platform.
+# Display and files share no includes; the platform's own folder includes only
+# itself, and a platform (platform/NAME/) its own folder, platform/ and the
+# POSIX files of platform/posix/. A platform's main.cpp alone reaches up, to
+# show/program.h. Companions, tests, tools and benchmarks include anything.
+check_layers() {
+  echo "== layers"
+  local file included allowed failed=0
+  while IFS=: read -r file _ included; do
+    included="${included#*\"}"
+    included="${included%%\"*}"
+    case "$included" in
+      show/* | display/* | files/* | services/* | platform/* | companions/* | tests/* | tools/* | bench/*) ;;
+      *) continue ;;
+    esac
+    case "$file" in
+      show/*) allowed='^(show|display|files|services)/|^platform/[^/]+$' ;;
+      display/*) allowed='^(display|services)/|^platform/[^/]+$' ;;
+      files/*) allowed='^(files|services)/|^platform/[^/]+$' ;;
+      services/*) allowed='^services/|^platform/[^/]+$' ;;
+      platform/linux/main.cpp | platform/web/main.cpp)
+        allowed="^show/program\\.h\$|^platform/[^/]+\$|^platform/(posix|$(cut -d/ -f2 <<<"$file"))/" ;;
+      platform/*/*) allowed="^platform/[^/]+\$|^platform/(posix|$(cut -d/ -f2 <<<"$file"))/" ;;
+      platform/*) allowed='^platform/[^/]+$' ;;
+    esac
+    if ! grep -qE "$allowed" <<<"$included"; then
+      echo "$file: includes $included, which is not below it" >&2
+      failed=1
+    fi
+  done < <(find show display files services platform \( -name '*.cpp' -o -name '*.h' \) -type f -print0 \
+    | sort -z | xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"')
+  return "$failed"
+}
+
 for check in "${checks[@]}"; do
   case "$check" in
     format) check_format ;;
@@ -116,6 +148,7 @@ for check in "${checks[@]}"; do
     werror) check_werror ;;
     tidy) check_tidy ;;
     fuzz) check_fuzz ;;
+    layers) check_layers ;;
     *) echo "unknown check: $check" >&2; exit 2 ;;
   esac
 done

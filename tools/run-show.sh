@@ -5,8 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-dependencies.sh" show
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBRELVANK_TESTS=OFF -DBRELVANK_BENCH=OFF >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build/release" --target brelvank
 cd "$root/data"
 exec "$root/build/release/brelvank"

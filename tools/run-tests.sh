@@ -9,8 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-dependencies.sh" tests
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELVANK_SANITIZE=ON \
-  -DBRELVANK_WERROR="${BRELVANK_WERROR:-OFF}" >/dev/null
+cmake -S "$root" --preset test -DBRELVANK_WERROR="${BRELVANK_WERROR:-OFF}" >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
@@ -20,7 +19,6 @@ ctest --test-dir "$build" --output-on-failure --timeout 300 "$@"
 # browser build computes with; the platform and end-to-end tests once are
 # enough, so only the unit program is built there.
 soft="$root/build/test-soft"
-cmake -S "$root" -B "$soft" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELVANK_SANITIZE=ON \
-  -DBRELVANK_SOFT_EXTENDED=ON -DBRELVANK_BENCH=OFF -DBRELVANK_WERROR="${BRELVANK_WERROR:-OFF}" >/dev/null
+cmake -S "$root" --preset test-soft -DBRELVANK_WERROR="${BRELVANK_WERROR:-OFF}" >/dev/null
 cmake --build "$soft" --target brelvank_tests
 ctest --test-dir "$soft" --output-on-failure --timeout 300 -L unit "$@"

@@ -12,7 +12,7 @@
 #include "companions/export/show_reader.h"
 #include "companions/shared/tool_errors.h"
 #include "companions/shared/whole_files.h"
-#include "platform/linux/linux_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int run(const std::vector<std::string>& arguments) {
   }
   // The show's own file rules: the fixed names in the current folder, an
   // upper-case name serving as well.
-  brelvank::platform::LinuxFileSystem files;
+  brelvank::platform::PosixFileSystem files;
   ShowScreen screen = read_show(files);
   if (options.lights_on) light_up(screen);
   const std::vector<OutputFile> png{

@@ -2,7 +2,6 @@
 #pragma once
 // The real platform: SDL2 window, terminal, time of day, files, process.
 
-#include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_process.h"
 #include "platform/linux/linux_standard_input.h"
 #include "platform/linux/linux_time_and_pace.h"
@@ -10,6 +9,7 @@
 #include "platform/linux/terminal_console.h"
 #include "platform/linux/terminal_keys.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace brelvank::platform {
 
@@ -47,7 +47,7 @@ class LinuxPlatform final {
   LinuxPace pace_;
   Keyboard keyboard_{pace_};
   LinuxTimeOfDay time_of_day_;
-  LinuxFileSystem files_;
+  PosixFileSystem files_;
   LinuxStandardInput standard_input_;
   TerminalConsole console_;
   TerminalKeySource terminal_keys_;

@@ -9,8 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/linux/linux_file_system.h"
+#include "platform/null_parts.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/record/record_console.h"
 #include "platform/record/record_surface.h"
 #include "platform/record/record_time.h"
@@ -46,24 +47,6 @@ class RecordPlatform final {
   const RecordPace& pace() const { return pace_; }
 
  private:
-  class NoInput final : public StandardInput {
-   public:
-    bool redirected() const override { return false; }
-    std::optional<std::uint8_t> read_byte() override { return std::nullopt; }
-  };
-  // No terminal to set up or give back; the program's control is kept for
-  // the stop.
-  class Process final : public ProcessState {
-   public:
-    void start(ProgramControl& control) override { control_ = &control; }
-    void give_back() override {}
-    bool input_is_console() const override { return false; }
-    ProgramControl* control() const { return control_; }
-
-   private:
-    ProgramControl* control_ = nullptr;
-  };
-
   void opened();
   void stop_now();
   void answer_report();
@@ -73,9 +56,10 @@ class RecordPlatform final {
   RecordTimeOfDay time_of_day_{pace_};
   RecordSurface surface_{pace_};
   RecordConsole console_;
-  NoInput standard_input_;
-  LinuxFileSystem files_;
-  Process process_;
+  NoStandardInput standard_input_;
+  PosixFileSystem files_;
+  // The program's control is kept for the stop.
+  NoProcess process_{false};
   std::vector<ScriptedKey> keys_;
   std::optional<std::uint64_t> opened_at_;
   std::optional<std::uint64_t> stop_after_;  // ticks from the opening

@@ -10,10 +10,10 @@
 
 #include "files/file_table.h"
 #include "files/picture_file.h"
-#include "platform/linux/linux_file_system.h"
 #include "platform/memory/memory_graphics_surface.h"
-#include "raised_by.h"
+#include "platform/posix/posix_file_system.h"
 #include "services/error_code.h"
+#include "tests/raised_by.h"
 
 namespace brelvank {
 namespace {
@@ -46,7 +46,7 @@ class LinuxFiles : public ::testing::Test {
   }
 
   fs::path directory_;
-  platform::LinuxFileSystem files_;
+  platform::PosixFileSystem files_;
 };
 
 TEST_F(LinuxFiles, OpensTheNameAsGivenElseItsMatchWithoutRegardToCase) {

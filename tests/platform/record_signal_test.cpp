@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tool_run.h"
-#include "tools_traced_run.h"
+#include "tests/tool_run.h"
+#include "tests/tools_traced_run.h"
 
 namespace brelvank::tools {
 namespace {

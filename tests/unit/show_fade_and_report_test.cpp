@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "show/program.h"
-#include "show_test_platform.h"
+#include "tests/show_test_platform.h"
 
 namespace brelvank {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "show/program.h"
-#include "show_test_platform.h"
+#include "tests/show_test_platform.h"
 
 namespace brelvank {
 namespace {

@@ -14,8 +14,8 @@
 #include "display/display.h"
 #include "platform/memory/memory_graphics_surface.h"
 #include "platform/memory/memory_text_console.h"
-#include "raised_by.h"
 #include "services/error_code.h"
+#include "tests/raised_by.h"
 
 namespace brelvank {
 namespace {

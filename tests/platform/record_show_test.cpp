@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "brelvank_version.h"
-#include "gif_frames.h"
 #include "platform/record/record_time.h"
+#include "tests/gif_frames.h"
 
 namespace brelvank {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "display/palette_rule.h"
 #include "show/program.h"
-#include "show_test_platform.h"
+#include "tests/show_test_platform.h"
 
 namespace brelvank {
 namespace {

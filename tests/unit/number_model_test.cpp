@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "raised_by.h"
 #include "services/error_code.h"
+#include "tests/raised_by.h"
 
 namespace brelvank {
 namespace {

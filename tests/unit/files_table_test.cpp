@@ -8,8 +8,8 @@
 #include "files/built_in_list.h"
 #include "files/file_table.h"
 #include "platform/memory/memory_file_system.h"
-#include "raised_by.h"
 #include "services/error_code.h"
+#include "tests/raised_by.h"
 
 namespace brelvank {
 namespace {

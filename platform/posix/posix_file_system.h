@@ -10,7 +10,7 @@
 
 namespace brelvank::platform {
 
-class LinuxFileSystem final : public FileSystem {
+class PosixFileSystem final : public FileSystem {
  public:
   // getcwd() succeeds.
   bool current_directory_readable() override;

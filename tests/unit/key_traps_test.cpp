@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
-#include "raised_by.h"
 #include "services/error_code.h"
 #include "services/keyboard_reads.h"
 #include "services/number_model.h"
 #include "tests/pc_strokes.h"
+#include "tests/raised_by.h"
 
 namespace brelvank {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "companions/shared/colour_levels.h"
 #include "companions/shared/png_file.h"
-#include "tool_run.h"
-#include "tools_traced_run.h"
+#include "tests/tool_run.h"
+#include "tests/tools_traced_run.h"
 
 namespace brelvank::tools {
 namespace {

@@ -8,7 +8,7 @@
 #include "services/random_generator.h"
 #include "show/program.h"
 #include "show/show_ticks.h"
-#include "show_test_platform.h"
+#include "tests/show_test_platform.h"
 
 namespace brelvank {
 namespace {

@@ -17,9 +17,9 @@
 #include "companions/shared/png_file.h"
 #include "companions/shared/show_lights.h"
 #include "display/default_palette.h"
-#include "gif_frames.h"
-#include "png_bytes.h"
-#include "tool_run.h"
+#include "tests/gif_frames.h"
+#include "tests/png_bytes.h"
+#include "tests/tool_run.h"
 
 namespace brelvank::tools {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/linux/linux_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -111,7 +111,7 @@ int open_resolved(const std::string& name) {
 
 }  // namespace
 
-bool LinuxFileSystem::current_directory_readable() {
+bool PosixFileSystem::current_directory_readable() {
   std::vector<char> buffer(256);
   for (;;) {
     if (::getcwd(buffer.data(), buffer.size()) != nullptr) return true;
@@ -120,7 +120,7 @@ bool LinuxFileSystem::current_directory_readable() {
   }
 }
 
-FileHandle LinuxFileSystem::open_for_reading(const std::string& name) {
+FileHandle PosixFileSystem::open_for_reading(const std::string& name) {
   const int fd = open_resolved(name);
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
@@ -141,7 +141,7 @@ FileHandle LinuxFileSystem::open_for_reading(const std::string& name) {
   return fd;
 }
 
-std::size_t LinuxFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
+std::size_t PosixFileSystem::read(FileHandle handle, std::span<std::uint8_t> into) {
   if (read_work_) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -163,7 +163,7 @@ std::size_t LinuxFileSystem::read(FileHandle handle, std::span<std::uint8_t> int
   }
 }
 
-void LinuxFileSystem::close(FileHandle handle) {
+void PosixFileSystem::close(FileHandle handle) {
   // On Linux the descriptor is gone even when close reports EINTR, so it is
   // never retried.
   if (::close(handle) == 0 || errno == EINTR) return;

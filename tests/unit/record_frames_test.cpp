@@ -13,8 +13,8 @@
 #include "companions/record/gif_encoder.h"
 #include "companions/record/key_names.h"
 #include "companions/record/screen_timeline.h"
-#include "gif_frames.h"
 #include "platform/sharp_scaler.h"
+#include "tests/gif_frames.h"
 #include "tests/pc_strokes.h"
 
 namespace brelvank {

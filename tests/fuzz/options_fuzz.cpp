@@ -30,12 +30,14 @@ void fuzz_record(const std::vector<std::string>& arguments) {
   try {
     const record::Options options = record::parse_options(arguments);
     check(options.scale >= 1 && options.scale <= record::largest_scale);
-    if (options.stop_tick) {
-      check(*options.stop_tick > 0 &&
-            *options.stop_tick <=
-                static_cast<std::uint64_t>(record::longest_seconds) * platform::Pace::ticks_per_second);
-    }
-    for (const record::KeyAt& key : options.keys) check(key.tick > 0 && !key.codes.empty());
+    // Every time counts from the window's opening, so a key at 0 is a key at
+    // the first moment; a stop comes after the start of the recording.
+    const std::uint64_t longest_tick =
+        static_cast<std::uint64_t>(record::longest_seconds) * platform::Pace::ticks_per_second;
+    check(options.from_tick <= longest_tick);
+    if (options.stop_tick)
+      check(*options.stop_tick > options.from_tick && *options.stop_tick <= longest_tick);
+    for (const record::KeyAt& key : options.keys) check(key.tick <= longest_tick && !key.codes.empty());
     check(!options.output.empty());
     check(!options.frames_folder || !options.frames_folder->empty());
   } catch (const record::OptionError&) {

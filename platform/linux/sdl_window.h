@@ -7,12 +7,14 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/linux/sdl_key_codes.h"
+#include "platform/linux/window_events.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/picture_row_marks.h"
 #include "platform/process_state.h"
@@ -49,9 +51,13 @@ class SdlWindow final : public GraphicsSurface {
   void close() override;
   bool is_open() const override { return open_; }
   std::span<std::uint8_t, display_memory_size> memory() override { return memory_; }
-  void memory_changed() override { row_marks_.memory_written(memory_, 0, memory_.size()); }
+  void memory_changed() override {
+    row_marks_.memory_written(memory_, 0, memory_.size());
+    changed();
+  }
   void memory_range_changed(std::size_t offset, std::size_t length) override {
     row_marks_.memory_written(memory_, offset, length);
+    changed();
   }
   void set_palette_register(std::uint8_t index, PaletteRegister colour) override;
   PaletteRegister palette_register(std::uint8_t index) const override { return palette_[index]; }
@@ -60,7 +66,21 @@ class SdlWindow final : public GraphicsSurface {
   // program by throwing out of here, as its very last step), and presenting
   // when something changed and a display refresh has passed since the last.
   void pump_events();
-  void present_if_due();
+  // True when it presented.
+  bool present_if_due();
+
+  // For the pace: told of every change that may need a present (the
+  // picture, an exposed or resized window) while the window is open.
+  void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
+  // Whether a present would show something.
+  bool change_waiting() { return anything_to_present(); }
+  std::int64_t refresh_ns() const { return schedule_.refresh_ns(); }
+  // When the display's refresh lets the next present happen (steady clock).
+  std::int64_t next_present_ns() const { return last_present_ns_ + schedule_.refresh_ns(); }
+  // The display connection's descriptor, -1 when there is none to wait on.
+  int event_descriptor() const { return events_.descriptor(); }
+  // Events already off the connection, waiting in a queue.
+  bool events_queued() const { return events_.events_queued(); }
 
   // Shows the current state now, whatever the refresh.
   void present();
@@ -77,6 +97,9 @@ class SdlWindow final : public GraphicsSurface {
 
  private:
   bool anything_to_present();
+  void changed() {
+    if (open_ && change_listener_) change_listener_();
+  }
   void mark_palette_changes();
   void toggle_fullscreen();
   void note_refresh_rate();
@@ -123,7 +146,10 @@ class SdlWindow final : public GraphicsSurface {
   std::vector<OutputBand> drawn_;
   std::vector<OutputBand> sent_;
   PresentSchedule schedule_;
+  std::int64_t last_present_ns_ = 0;
   std::uint64_t presents_ = 0;
+  std::function<void()> change_listener_;
+  WindowEventSource events_;
 };
 
 }  // namespace brelvank::platform

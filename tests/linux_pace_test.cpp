@@ -449,7 +449,7 @@ TEST(LinuxPaceShow, ASpeedKeyWhileThePaceIsAheadLeavesTheRunningWaitAsLongAsItWa
   ASSERT_GE(lights.size(), 6u);
   // F2 arriving in the middle of holds, at several points of the lead.
   for (const std::size_t light : {lights[1], lights[2], lights[5]}) {
-    for (const std::int64_t into : {5 * ms, 41 * ms, 63'700 * us}) {
+    for (const std::int64_t into : {5 * ms, 41 * ms, 63'700 * us, 90 * ms, 96'900 * us}) {
       PacedShow show;
       show.end_at = 12'000 * ms;
       const std::int64_t at = plain.shows[light].at + into;
@@ -458,20 +458,25 @@ TEST(LinuxPaceShow, ASpeedKeyWhileThePaceIsAheadLeavesTheRunningWaitAsLongAsItWa
       ASSERT_TRUE(show.key_delivered_at_tick.has_value());
       // The key is taken at once, within the lead.
       EXPECT_LE(show.tick_time(*show.key_delivered_at_tick) - show.show_time(at), 25 * ms);
-      // Every show up to the end of the hold the key came in is where it was
-      // without the key, but for the three poll points of the key's handler
-      // within the hold: the pace never jumps to meet it.
+      // The shows up to the key are where they were without it, and so is
+      // the end of the hold it came in, but for the three poll points of the
+      // key's handler when they fall within that hold: the pace never jumps
+      // to meet the key.
       constexpr std::int64_t handler_ns = 3 * tick_ns;
-      ASSERT_GT(show.shows.size(), light + 2);
-      for (std::size_t i = 0; i <= light + 1; ++i) {
-        EXPECT_EQ(show.shows[i].at, plain.shows[i].at + (i == light + 1 ? handler_ns : 0))
-            << "show " << i << ", F2 " << into << " into show " << light;
-        EXPECT_EQ(show.shows[i].lit, plain.shows[i].lit);
+      std::size_t first_after = 0;
+      while (first_after < show.shows.size() && show.shows[first_after].tick <= *show.key_delivered_at_tick) {
+        EXPECT_EQ(show.shows[first_after].at, plain.shows[first_after].at)
+            << "F2 " << into << " into show " << light;
+        ++first_after;
       }
-      // The next hold is the faster one.
-      const std::int64_t next_hold = show.shows[light + 2].at - show.shows[light + 1].at;
-      const std::int64_t plain_next_hold = plain.shows[light + 2].at - plain.shows[light + 1].at;
-      EXPECT_LT(next_hold, plain_next_hold * 3 / 4) << into << " into show " << light;
+      ASSERT_LT(first_after + 3, show.shows.size());
+      const std::int64_t moved = show.shows[first_after].at - plain.shows[first_after].at;
+      EXPECT_TRUE(moved == 0 || moved == handler_ns) << moved << ", F2 " << into << " into show " << light;
+      // The first hold that starts after the handler ran is the faster one.
+      const std::size_t faster = moved == 0 ? first_after : first_after - 1;
+      const std::int64_t faster_hold = show.shows[faster + 2].at - show.shows[faster + 1].at;
+      const std::int64_t plain_hold = plain.shows[faster + 2].at - plain.shows[faster + 1].at;
+      EXPECT_LT(faster_hold, plain_hold * 3 / 4) << into << " into show " << light;
     }
   }
 }

@@ -100,9 +100,13 @@ TEST(LinuxPace, RunsAheadByTheLeadAtMostCatchesUpAndForgets) {
     EXPECT_LE(pace.lead_ns(), lead_ns) << c.name;
     EXPECT_GE(pace.lead_ns(), -tick_ns) << c.name;
     // A second of ticks took a second of real time, less the lead it ends
-    // with and what a long stall made it forget.
+    // with and what a long stall made it forget, and with the wait that
+    // puts tick 0 on a hundredth of the time of day.
+    const std::int64_t into_hundredth = (time.wall_at_zero + first_tick_at - tick_ns) % (10 * ms);
+    const std::int64_t to_hundredth = into_hundredth == 0 ? 0 : 10 * ms - into_hundredth;
     const std::int64_t took = time.now - first_tick_at;
-    EXPECT_EQ(took, static_cast<std::int64_t>(ticks - 1) * tick_ns - pace.lead_ns() + c.forgotten_ns)
+    EXPECT_EQ(took,
+              static_cast<std::int64_t>(ticks - 1) * tick_ns + to_hundredth - pace.lead_ns() + c.forgotten_ns)
         << c.name;
     // Never a wait longer than the lead: a key is never left longer.
     for (const FakeTime::Wait& w : time.waits) EXPECT_LE(w.until - w.called_at, lead_ns) << c.name;
@@ -145,12 +149,32 @@ TEST(LinuxTimeOfDay, AReadingIsItsTicksTimeHoweverLateItRuns) {
     time.now += c.late_before_second;
     const std::int64_t second = pace.tick_wall_ns();
     EXPECT_EQ(second - first, c.apart_ns) << c.name;
-    // Tick 0 is a tick before the first, which came at 123 ms.
-    EXPECT_EQ(first, time.wall_at_zero + 123 * ms + 56 * tick_ns) << c.name << ": the tick's own time";
+    // Tick 0, a tick before the first (which came at 123 ms), put on the next
+    // whole hundredth of the time of day: 130 ms.
+    EXPECT_EQ(first, time.wall_at_zero + 130 * ms + 57 * tick_ns) << c.name << ": the tick's own time";
     // The hundredths follow the tick's time, not the moment of reading.
     const std::int64_t hundredths_apart =
         static_cast<std::int64_t>(time_of_day.hundredths_since_midnight()) - first_hundredths;
     EXPECT_EQ(hundredths_apart, (second / (10 * ms)) - (first / (10 * ms))) << c.name;
+  }
+}
+
+TEST(LinuxTimeOfDay, TheCalibrationsReadingsDifferByTheSameHundredthsWheneverItStarts) {
+  // The calibration reads the clock at ticks 3 and 1006; wherever within a
+  // hundredth of the time of day the program happens to start, and however
+  // late the readings run, they differ by 10 hundredths, never 11.
+  for (std::int64_t phase = 0; phase < 10 * ms; phase += 370 * us) {
+    FakeTime time;
+    time.wall_at_zero += phase;
+    LinuxPace pace = time.make_pace();
+    LinuxTimeOfDay time_of_day(pace);
+    while (pace.ticks() < 3) pace.tick();
+    time.now += 7 * ms;
+    const std::uint32_t first = time_of_day.hundredths_since_midnight();
+    while (pace.ticks() < 1006) pace.tick();
+    time.now += 13 * ms;
+    EXPECT_EQ(time_of_day.hundredths_since_midnight() - first, 10u)
+        << "started " << phase << " ns into a hundredth";
   }
 }
 

@@ -72,6 +72,12 @@ void LinuxPace::start() {
   const std::int64_t now = clock_();
   wall_offset_ns_ = wall_clock_() - now;
   origin_ns_ = now - static_cast<std::int64_t>(ticks_) * ns_per_tick;
+  // Tick 0 falls on a whole hundredth of the time of day, a little later at
+  // most: readings a fixed number of ticks apart then always differ by the
+  // same number of hundredths, whenever the program was started.
+  constexpr std::int64_t hundredth_ns = 10'000'000;
+  const std::int64_t into = (origin_ns_ + wall_offset_ns_) % hundredth_ns;
+  if (into != 0) origin_ns_ += hundredth_ns - (into < 0 ? into + hundredth_ns : into);
 }
 
 std::int64_t LinuxPace::tick_wall_ns() const {

@@ -96,8 +96,8 @@ class LinuxPace final : public Pace {
   Show show_;
 
   bool started_ = false;
-  // Monotonic time of tick 0, taken at the first tick: the time the platform
-  // spent starting up before it is never owed.
+  // Monotonic time of tick 0, taken at the first tick (the time the platform
+  // spent starting up before it is never owed) and put on a hundredth.
   std::int64_t origin_ns_ = 0;
   // Real-time clock minus monotonic clock, taken with the origin.
   std::int64_t wall_offset_ns_ = 0;

@@ -33,10 +33,17 @@ std::uint32_t WebTimeOfDay::hundredths_since_midnight() {
 WebPace::WebPace(Clock clock, Sleep sleep, Clock wall_clock)
     : clock_(std::move(clock)), sleep_(std::move(sleep)), origin_ms_(clock_()) {
   wall_offset_ms_ = wall_clock() - origin_ms_;
+  // Tick 0 falls on a whole hundredth of the time of day (to the wall
+  // clock's millisecond): readings a fixed number of ticks apart then always
+  // differ by the same number of hundredths.
+  const double into = std::fmod(origin_ms_ + wall_offset_ms_, 10.0);
+  if (into > 0) origin_ms_ += 10.0 - into;
   slice_end_ = lead_end_;
 }
 
-double WebPace::due_ms(std::uint64_t tick) const { return origin_ms_ + static_cast<double>(tick) * ms_per_tick; }
+double WebPace::due_ms(std::uint64_t tick) const {
+  return origin_ms_ + static_cast<double>(tick) * ms_per_tick;
+}
 
 std::uint64_t WebPace::last_tick_due_by(double at_ms) const {
   if (at_ms <= origin_ms_) return 0;
@@ -62,8 +69,9 @@ void WebPace::picture_changed() {
 void WebPace::key_waiting() { free_until_ = std::max(free_until_, ticks_ + ticks_free_for_a_key); }
 
 void WebPace::schedule_show() {
-  show_at_ = std::max(not_before_, std::min(last_change_ + ticks_to_show_a_change,
-                                            chain_start_ + std::max(ticks_between_shows, 2 * ticks_to_show_a_change)));
+  show_at_ = std::max(not_before_,
+                      std::min(last_change_ + ticks_to_show_a_change,
+                               chain_start_ + std::max(ticks_between_shows, 2 * ticks_to_show_a_change)));
 }
 
 void WebPace::end_slice() {

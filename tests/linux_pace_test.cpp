@@ -277,9 +277,10 @@ TEST(LinuxPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
   }
 }
 
-TEST(LinuxPace, AChainOfChangesIsShownOncePerRefresh) {
+TEST(LinuxPace, AChainOfChangesIsShownEvery25msAndNeverTwicePerRefresh) {
   // Changes every 3 ticks without a pause (the speed brought down by F2
-  // again and again): shown all the same, at most once per refresh.
+  // again and again): shown all the same, every 25 ms, never more than once
+  // per refresh.
   constexpr std::int64_t refresh_ns = 16'666'667;
   FakeTime time;
   LinuxPace pace = time.make_pace();
@@ -296,9 +297,11 @@ TEST(LinuxPace, AChainOfChangesIsShownOncePerRefresh) {
   }
   const double seconds = static_cast<double>(time.now - start) * 1e-9;
   ASSERT_GT(presented_at.size(), 2u);
-  for (std::size_t i = 1; i < presented_at.size(); ++i)
+  for (std::size_t i = 1; i < presented_at.size(); ++i) {
     EXPECT_GE(presented_at[i] - presented_at[i - 1], refresh_ns);
-  EXPECT_GE(static_cast<double>(presented_at.size()), seconds * 50) << "about once per refresh";
+    EXPECT_LE(presented_at[i] - presented_at[i - 1], 26 * ms);
+  }
+  EXPECT_GE(static_cast<double>(presented_at.size()), seconds * 38);
 }
 
 // The whole program on the real pace, with the in-memory parts and the

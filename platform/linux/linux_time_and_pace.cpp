@@ -126,7 +126,11 @@ void LinuxPace::show_now() {
   const ShowResult result = show_ ? show_() : ShowResult{};
   if (result.not_before_ns == 0) {
     change_pending_ = false;
-    if (result.presented) not_before_ = ticks_ + show_interval_ticks_;
+    if (result.presented) {
+      const bool chain_goes_on = ticks_ < last_change_ + ticks_to_show_a_change;
+      not_before_ = ticks_ + (chain_goes_on ? std::max(show_interval_ticks_, ticks_between_chain_shows)
+                                            : show_interval_ticks_);
+    }
     return;
   }
   // Too soon for the display: later, at a moment of the show's own time.

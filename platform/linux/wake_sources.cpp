@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -52,7 +53,66 @@ void notify_signal_wake() {
   errno = saved_errno;
 }
 
+SourceWait::SourceWait() : epoll_fd_(::epoll_create1(EPOLL_CLOEXEC)) {}
+
+SourceWait::~SourceWait() {
+  if (epoll_fd_ >= 0) ::close(epoll_fd_);
+}
+
+void SourceWait::change(int& registered, int fd, int source) {
+  if (registered == fd) return;
+  if (epoll_fd_ >= 0 && registered >= 0) ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, registered, nullptr);
+  registered = fd;
+  if (epoll_fd_ < 0 || fd < 0) return;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.u32 = static_cast<std::uint32_t>(source);
+  // A descriptor the kernel cannot watch this way: looked at with poll instead.
+  if (::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, fd, &event) != 0) {
+    ::close(epoll_fd_);
+    epoll_fd_ = -1;
+  }
+}
+
 SourcesReady SourceWait::wait(std::int64_t until_ns) {
+  // The signal pipe is made before the first wait, and stays.
+  if (signal_fd_ < 0 && wake_read_fd >= 0) change(signal_fd_, wake_read_fd, signal_source);
+  if (epoll_fd_ < 0) return wait_with_poll(until_ns);
+  const std::int64_t left = std::max<std::int64_t>(until_ns - monotonic_ns(), 0);
+  const timespec timeout{static_cast<time_t>(left / ns_per_second), static_cast<long>(left % ns_per_second)};
+  std::array<epoll_event, 3> events{};
+  const int count =
+      ::epoll_pwait2(epoll_fd_, events.data(), static_cast<int>(events.size()), &timeout, nullptr);
+  SourcesReady ready;
+  if (count < 0) {
+    if (errno == EINTR) {
+      // Interrupted by a signal: its handler has noted it.
+      ready.signal = true;
+      return ready;
+    }
+    // A kernel without this wait: poll from now on.
+    ::close(epoll_fd_);
+    epoll_fd_ = -1;
+    return wait_with_poll(until_ns);
+  }
+  for (int i = 0; i < count; ++i) {
+    switch (events[static_cast<std::size_t>(i)].data.u32) {
+      case window_source:
+        ready.window = true;
+        break;
+      case terminal_source:
+        ready.terminal = true;
+        break;
+      default:
+        ready.signal = true;
+        break;
+    }
+  }
+  if (ready.signal) drain_signal_wake();
+  return ready;
+}
+
+SourcesReady SourceWait::wait_with_poll(std::int64_t until_ns) {
   std::array<pollfd, 3> fds{};
   nfds_t count = 0;
   int window_at = -1;

@@ -24,11 +24,19 @@ struct SourcesReady {
   bool any() const { return window || terminal || signal; }
 };
 
+// The sources are registered once with the kernel (epoll), not handed over
+// on every wait: the wait runs some 40 times a second, and looking at each
+// descriptor anew every time costs more than the rest of the program.
 class SourceWait {
  public:
+  SourceWait();
+  ~SourceWait();
+  SourceWait(const SourceWait&) = delete;
+  SourceWait& operator=(const SourceWait&) = delete;
+
   // The descriptors to wait on, -1 for none.
-  void set_window(int fd) { window_fd_ = fd; }
-  void set_terminal(int fd) { terminal_fd_ = fd; }
+  void set_window(int fd) { change(window_fd_, fd, window_source); }
+  void set_terminal(int fd) { change(terminal_fd_, fd, terminal_source); }
 
   // Waits until the monotonic time until_ns at most (a time already past
   // only looks), ending early when a source has something; the signal pipe
@@ -36,8 +44,17 @@ class SourceWait {
   SourcesReady wait(std::int64_t until_ns);
 
  private:
+  static constexpr int window_source = 0;
+  static constexpr int terminal_source = 1;
+  static constexpr int signal_source = 2;
+
+  void change(int& registered, int fd, int source);
+  SourcesReady wait_with_poll(std::int64_t until_ns);
+
+  int epoll_fd_ = -1;
   int window_fd_ = -1;
   int terminal_fd_ = -1;
+  int signal_fd_ = -1;
 };
 
 }  // namespace brelvank::platform

@@ -119,7 +119,8 @@ void LinuxPace::schedule_show() {
 }
 
 void LinuxPace::end_slice() {
-  slice_end_ = change_pending_ ? std::min(lead_end_, std::max(show_at_, ticks_ + 1)) : lead_end_;
+  const bool show_waits = change_pending_ && ticks_ >= free_until_;
+  slice_end_ = show_waits ? std::min(lead_end_, std::max(show_at_, ticks_ + 1)) : lead_end_;
 }
 
 void LinuxPace::show_now() {
@@ -134,8 +135,7 @@ void LinuxPace::show_now() {
     return;
   }
   // Too soon for the display: later, at a moment of the show's own time.
-  const std::uint64_t earliest = ticks_ < free_until_ ? ticks_ + ticks_to_show_a_change : ticks_ + 1;
-  not_before_ = std::max(last_tick_due_by(result.not_before_ns) + 1, earliest);
+  not_before_ = std::max(last_tick_due_by(result.not_before_ns) + 1, ticks_ + 1);
   schedule_show();
 }
 
@@ -167,7 +167,9 @@ void LinuxPace::on_slice() {
     if (slack_work_) slack_work_();
   }
 
-  if (show_due()) show_now();
+  // Once a key waits for the program, what it does with it (the exit fade)
+  // is shown at the end, by the screen's last present, not on the way.
+  if (show_due() && ticks_ >= free_until_) show_now();
   if (ticks_ < free_until_) {
     lead_end_ = ticks_ + ticks_to_show_a_change;
   } else {

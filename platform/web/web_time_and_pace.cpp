@@ -75,7 +75,8 @@ void WebPace::schedule_show() {
 }
 
 void WebPace::end_slice() {
-  slice_end_ = change_pending_ ? std::min(lead_end_, std::max(show_at_, ticks_ + 1)) : lead_end_;
+  const bool show_waits = change_pending_ && ticks_ >= free_until_;
+  slice_end_ = show_waits ? std::min(lead_end_, std::max(show_at_, ticks_ + 1)) : lead_end_;
 }
 
 void WebPace::show_now() {
@@ -120,7 +121,9 @@ void WebPace::on_slice() {
     looked = true;
     if (slack_work_) slack_work_();
   }
-  if (show_due()) show_now();
+  // Once a key waits for the program, what it does with it (the exit fade)
+  // is shown at the end, by the screen's last present, not on the way.
+  if (show_due() && ticks_ >= free_until_) show_now();
   lead_end_ = ticks_ < free_until_ ? ticks_ + ticks_to_show_a_change
                                    : std::max(last_tick_due_by(clock_() + lead_limit_ms), ticks_ + 1);
   end_slice();

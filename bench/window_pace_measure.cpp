@@ -286,7 +286,12 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   const std::string probe_file = "/tmp/brelvank-probe-" + std::to_string(getpid());
   ::unlink(probe_file.c_str());
   const std::uint64_t blank = screen.sparse_digest();
-  Display* display = XOpenDisplay(display_name.c_str());
+  // The X server may still be settling in from the last run.
+  Display* display = nullptr;
+  for (int tries = 0; tries < 200 && display == nullptr; ++tries) {
+    display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr) nap_ns(10'000'000);
+  }
   if (display == nullptr) fail("cannot reach " + display_name);
   XSetErrorHandler(ignore_errors);
 

@@ -39,11 +39,18 @@ LinuxPlatform::LinuxPlatform() {
 
 bool LinuxPlatform::wait(std::int64_t until_ns) {
   const int window_fd = window_.event_descriptor();
-  // Events already read off the connection show on no descriptor.
-  if (window_fd >= 0 && window_.events_queued()) {
+  // Events already read off the connection show on no descriptor; only a
+  // call into SDL since the last look (events fetched, a present, the
+  // window made) can have read them.
+  if (window_.presents() != presents_seen_) {
+    presents_seen_ = window_.presents();
+    window_called_ = true;
+  }
+  if (window_fd >= 0 && window_called_ && window_.events_queued()) {
     ready_ = {.window = true};
     return true;
   }
+  window_called_ = false;
   sources_.set_window(window_fd);
   sources_.set_terminal(linux_process_.terminal_keys_live() ? terminal_keys_.descriptor() : -1);
   ready_ = sources_.wait(until_ns);
@@ -67,6 +74,7 @@ void LinuxPlatform::serve() {
   const bool unwatched = window_.is_open() && window_.event_descriptor() < 0;
   if (ready.window || unwatched || now - last_pump_ns_ >= longest_without_pump_ns) {
     last_pump_ns_ = now;
+    window_called_ = true;
     window_.pump_events();
   }
   // A terminal on standard input is the keyboard's second source.

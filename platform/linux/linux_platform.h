@@ -66,6 +66,9 @@ class LinuxPlatform final {
   SourceWait sources_;
   SourcesReady ready_;
   std::int64_t last_pump_ns_ = 0;
+  // Whether SDL may have read events off the connection since the last wait.
+  bool window_called_ = true;
+  std::uint64_t presents_seen_ = 0;
   bool serving_ = false;
   Platform parts_{window_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
 };

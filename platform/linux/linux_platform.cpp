@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/linux/linux_platform.h"
 
-#include <time.h>
-
 #include "platform/linux/library_environment.h"
 
 namespace brelvank::platform {
 
 namespace {
 
-// Events are fetched at least this often even when nothing shows on the
-// connection: SDL does its own upkeep there (it keeps the screen saver off).
-constexpr std::int64_t longest_without_pump_ns = 1'000'000'000;
-
-std::int64_t monotonic_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+// Events are fetched at least once a second of the show's time even when
+// nothing shows on the connection: SDL does its own upkeep there (it keeps
+// the screen saver off).
+constexpr std::uint64_t ticks_without_pump = Pace::ticks_per_second;
 
 }  // namespace
 
@@ -70,10 +63,9 @@ void LinuxPlatform::serve() {
   ready_ = {};
   // Events are read only when the connection has some, or where it cannot
   // be waited on (then in every slice), and now and then for SDL's upkeep.
-  const std::int64_t now = monotonic_ns();
   const bool unwatched = window_.is_open() && window_.event_descriptor() < 0;
-  if (ready.window || unwatched || now - last_pump_ns_ >= longest_without_pump_ns) {
-    last_pump_ns_ = now;
+  if (ready.window || unwatched || pace_.ticks() - last_pump_tick_ >= ticks_without_pump) {
+    last_pump_tick_ = pace_.ticks();
     window_called_ = true;
     window_.pump_events();
   }
@@ -81,13 +73,19 @@ void LinuxPlatform::serve() {
   if (linux_process_.terminal_keys_live()) terminal_keys_.poll(keyboard_, ready.terminal);
   // A key the program will read: what it does then needs no pace.
   if (keyboard_.bios().key_waiting()) pace_.key_waiting();
-  pace_.set_show_interval_ns(window_.refresh_ns());
+  if (window_.refresh_ns() != refresh_ns_) {
+    refresh_ns_ = window_.refresh_ns();
+    pace_.set_show_interval_ns(refresh_ns_);
+  }
   linux_process_.check_signals();
 }
 
 void LinuxPlatform::serve_while_blocked() {
   if (serving_) return;
   wait(0);
+  // No ticks go by meanwhile: SDL's upkeep comes every few hundred calls (a
+  // second or so) instead.
+  if (++blocked_serves_ % 500 == 0) ready_.window = true;
   serve();
   if (window_.change_waiting()) window_.present_if_due();
 }

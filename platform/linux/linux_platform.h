@@ -65,7 +65,9 @@ class LinuxPlatform final {
   Process process_{linux_process_, window_};
   SourceWait sources_;
   SourcesReady ready_;
-  std::int64_t last_pump_ns_ = 0;
+  std::uint64_t last_pump_tick_ = 0;
+  std::uint64_t blocked_serves_ = 0;
+  std::int64_t refresh_ns_ = 0;
   // Whether SDL may have read events off the connection since the last wait.
   bool window_called_ = true;
   std::uint64_t presents_seen_ = 0;

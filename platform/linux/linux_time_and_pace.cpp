@@ -111,11 +111,13 @@ void LinuxPace::picture_changed() {
 void LinuxPace::key_waiting() { free_until_ = std::max(free_until_, ticks_ + ticks_free_for_a_key); }
 
 void LinuxPace::schedule_show() {
-  // A change is shown once no other has followed it for a while; a chain of
-  // changes that never pauses is shown once per show interval all the same.
-  const std::uint64_t longest_chain = std::max(show_interval_ticks_, 2 * ticks_to_show_a_change);
-  show_at_ =
-      std::max(not_before_, std::min(last_change_ + ticks_to_show_a_change, chain_start_ + longest_chain));
+  // A change is shown once no other has followed it for a while. A chain of
+  // changes that never pauses is shown all the same, once it has gone on
+  // for a refresh, and from then on at the ends of the slices, where the
+  // pace wakes anyway.
+  const std::uint64_t settled = last_change_ + ticks_to_show_a_change;
+  const std::uint64_t chain_due = chain_start_ + std::max(show_interval_ticks_, 2 * ticks_to_show_a_change);
+  show_at_ = std::max(not_before_, settled <= chain_due ? settled : std::max(chain_due, lead_end_));
 }
 
 void LinuxPace::end_slice() {
@@ -127,11 +129,7 @@ void LinuxPace::show_now() {
   const ShowResult result = show_ ? show_() : ShowResult{};
   if (result.not_before_ns == 0) {
     change_pending_ = false;
-    if (result.presented) {
-      const bool chain_goes_on = ticks_ < last_change_ + ticks_to_show_a_change;
-      not_before_ = ticks_ + (chain_goes_on ? std::max(show_interval_ticks_, ticks_between_chain_shows)
-                                            : show_interval_ticks_);
-    }
+    if (result.presented) not_before_ = ticks_ + show_interval_ticks_;
     return;
   }
   // Too soon for the display: later, at a moment of the show's own time.
@@ -151,8 +149,9 @@ void LinuxPace::on_slice() {
 
   bool woken = false;
   bool looked = false;
+  std::int64_t now = 0;
   for (;;) {
-    const std::int64_t now = clock_();
+    now = clock_();
     catch_up(now);
     const std::int64_t due = due_ns(ticks_);
     // The program goes on from here once this tick's moment has come; at
@@ -169,11 +168,15 @@ void LinuxPace::on_slice() {
 
   // Once a key waits for the program, what it does with it (the exit fade)
   // is shown at the end, by the screen's last present, not on the way.
-  if (show_due() && ticks_ >= free_until_) show_now();
+  if (show_due() && ticks_ >= free_until_) {
+    show_now();
+    // A present takes a while: the lead is counted from after it.
+    now = clock_();
+  }
   if (ticks_ < free_until_) {
     lead_end_ = ticks_ + ticks_to_show_a_change;
   } else {
-    lead_end_ = std::max(last_tick_due_by(clock_() + lead_limit_ns), ticks_ + 1);
+    lead_end_ = std::max(last_tick_due_by(now + lead_limit_ns), ticks_ + 1);
   }
   end_slice();
 }

@@ -26,10 +26,6 @@ class LinuxPace final : public Pace {
   // Changes to the picture fewer ticks apart than this are shown together
   // (a light going black and the next one lighting).
   static constexpr std::uint64_t ticks_to_show_a_change = 20;
-  // A chain of changes that never pauses (the speed brought down by F2 again
-  // and again) changes faster than anyone can follow: it is shown every
-  // 25 ms, 40 times a second, and no more often than the display refreshes.
-  static constexpr std::uint64_t ticks_between_chain_shows = 250;
   // Behind real time by more than this, the pace forgets the rest.
   static constexpr std::int64_t catch_up_limit_ns = 20'000'000;
   // Once a key waits for the program, what it does with it (the exit fade

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real show logic at the real pace for a while, with a display that
-// records every palette write and its time, then presses a key and prints:
+// records every palette write and the time it was shown at (the pace's
+// moment to show it, as the window's present would), then presses a key and
+// prints:
 // the calibrated speed factor, the hold and pause durations against the
 // lengths the formulas give, the processor time used as a share of one core,
 // and the time from the key to the end of the program.
@@ -37,7 +39,7 @@ double seconds_of(clockid_t clock) {
 }
 
 struct PaletteWrite {
-  double time;
+  double time;  // when it was shown
   std::uint8_t index;
   PaletteRegister colour;
 };
@@ -46,7 +48,13 @@ class MeasuredPlatform final {
  public:
   MeasuredPlatform() {
     surface.observe_palette_writes([this](std::uint8_t index, PaletteRegister colour) {
-      if (recording) writes.push_back({seconds_of(CLOCK_MONOTONIC), index, colour});
+      pace.picture_changed();
+      if (recording) writes.push_back({-1, index, colour});
+    });
+    pace.set_show([this] {
+      const double now = seconds_of(CLOCK_MONOTONIC);
+      for (auto it = writes.rbegin(); it != writes.rend() && it->time < 0; ++it) it->time = now;
+      return LinuxPace::ShowResult{.presented = true};
     });
   }
 
@@ -60,7 +68,7 @@ class MeasuredPlatform final {
  private:
   MemoryTextConsole console_;
   MemoryStandardInput input_;
-  LinuxTimeOfDay time_of_day_;
+  LinuxTimeOfDay time_of_day_{pace};
   MemoryProcess process_;
 
  public:
@@ -132,7 +140,11 @@ int main(int argc, char** argv) {
   // around a hold and between cycles.
   const double per_pass = static_cast<double>(show_ticks::per_wait_pass);
   const double hold_passes = std::floor(static_cast<double>(store_single(multiply(100.0f, speed)))) + 1;
+  // A light is seen from its show to the next one's, or to its black after
+  // the last entry of a cycle: the black and the next light are shown together.
   const double designed_hold = (per_pass * hold_passes + static_cast<double>(show_ticks::around_hold)) * tick;
+  const double designed_hold_to_next =
+      designed_hold + static_cast<double>(show_ticks::between_entries) * tick;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
   RandomGenerator generator;
   std::vector<double> pause_passes;
@@ -149,9 +161,9 @@ int main(int argc, char** argv) {
     const PaletteWrite& lit = writes[i];
     if (lit.index == 0) break;  // the exit fade
     const PaletteWrite& black = writes[i + 1];
-    if (black.index != lit.index || black.colour != PaletteRegister{}) continue;
+    if (black.index != lit.index || black.colour != PaletteRegister{} || black.time < 0) continue;
     holds.push_back(black.time - lit.time);
-    designed_holds.push_back(designed_hold);
+    designed_holds.push_back(lit.index == order[8] ? designed_hold : designed_hold_to_next);
     if (lit.index == order[0] && last_black >= 0) {
       pauses.push_back(lit.time - last_black);
       designed_pauses.push_back((per_pass * pause_passes[static_cast<std::size_t>(cycle)] +
@@ -173,8 +185,10 @@ int main(int argc, char** argv) {
   std::printf("start-up to show        %.3f s\n", show_start - wall_start);
   std::printf("speed_factor            %.7g (elapsed %.7g s)\n", static_cast<double>(speed),
               static_cast<double>(program.show_state().elapsed_time));
-  std::printf("holds                   %zu, designed %.4f s, median %+.2f%%, worst %+.2f%%\n", holds.size(),
-              designed_hold, hold_spread.median * 100, hold_spread.worst * 100);
+  std::printf(
+      "holds                   %zu, designed %.4f s (%.4f s to the next light), median %+.2f%%, worst "
+      "%+.2f%%\n",
+      holds.size(), designed_hold, designed_hold_to_next, hold_spread.median * 100, hold_spread.worst * 100);
   std::printf("pauses                  %zu, median %+.2f%%, worst %.2f%%\n", pauses.size(),
               pause_spread.median * 100, pause_spread.worst * 100);
   std::printf("processor, show         %.3f%% of one core over %.1f s\n", cpu_share * 100, show_seconds);

@@ -4,15 +4,20 @@
 // of its own, start-up order unchanged, and prints for each run the
 // calibration as the program measured it, its speed_factor, when the window
 // appeared and when the first entry lit; then the holds and pauses seen on
-// the screen against the lengths the formulas give.
+// the screen against the lengths the formulas give, and every dark frame
+// between two lights.
 //
-//   window_pace_measure PROGRAM [runs=10] [seconds per run=12] [data folder=data] [display number]
+//   window_pace_measure [--busy] PROGRAM [runs=10] [seconds per run=12] [data folder=data] [display number]
 //
-// Without a display number the X server picks a free one itself.
+// --busy keeps every core busy with a spinning process of its own while the
+// program runs. Without a display number the X server picks a free one.
 //
-// The clock readings come from window_pace_probe, preloaded into the program;
-// the palette's effect is seen in the X server's framebuffer. Build the
-// program for Release: the sanitizers refuse a preloaded library.
+// The clock readings come from window_pace_probe, preloaded into the
+// program: the time each reading reports and when it was taken. The lights
+// are seen in the X server's framebuffer, sampled every 0.2 ms at pixels of
+// each of the nine entries. Build the program for Release: the sanitizers
+// refuse a preloaded library.
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -23,28 +28,39 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/sharp_scaler.h"
 #include "services/clock.h"
 #include "services/number_model.h"
 #include "services/random_generator.h"
+#include "show/show_ticks.h"
 
 namespace {
 
 using namespace brelvank;
 
+constexpr double tick = 1e-4;
+constexpr std::size_t lights = std::size(show_ticks::flash_order);
+
 std::int64_t monotonic_ns() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void nap_ns(long ns) {
+  const timespec pause{0, ns};
+  nanosleep(&pause, nullptr);
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -78,40 +94,124 @@ class Framebuffer {
     if (fd < 0) fail("no framebuffer at " + path);
     struct stat status {};
     fstat(fd, &status);
-    size_ = static_cast<std::size_t>(status.st_size);
-    void* map = mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0);
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     ::close(fd);
     if (map == MAP_FAILED) fail("cannot map the framebuffer");
-    base_ = static_cast<const std::uint8_t*>(map);
-    const std::uint32_t header_size = big_endian(base_);
-    width_ = big_endian(base_ + 4 * 4);
-    height_ = big_endian(base_ + 5 * 4);
-    bits_per_pixel_ = big_endian(base_ + 11 * 4);
-    bytes_per_line_ = big_endian(base_ + 12 * 4);
-    const std::uint32_t colours = big_endian(base_ + 19 * 4);
-    pixels_ = base_ + header_size + colours * 12;
-    if (bits_per_pixel_ != 32) fail("the framebuffer is not 32 bits a pixel");
+    const auto* base = static_cast<const std::uint8_t*>(map);
+    const std::uint32_t header_size = big_endian(base);
+    width_ = big_endian(base + 4 * 4);
+    height_ = big_endian(base + 5 * 4);
+    const std::uint32_t bits_per_pixel = big_endian(base + 11 * 4);
+    bytes_per_line_ = big_endian(base + 12 * 4);
+    const std::uint32_t colours = big_endian(base + 19 * 4);
+    pixels_ = base + header_size + colours * 12;
+    if (bits_per_pixel != 32) fail("the framebuffer is not 32 bits a pixel");
   }
-  // A digest of every other pixel of every other row.
-  std::uint64_t digest() const {
+  std::uint32_t pixel(int x, int y) const {
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width_ || static_cast<std::uint32_t>(y) >= height_)
+      return 0;
+    const auto* row = reinterpret_cast<const volatile std::uint32_t*>(pixels_ + static_cast<std::size_t>(y) *
+                                                                                    bytes_per_line_);
+    return row[x] & 0xFFFFFF;
+  }
+  // A digest of a sparse grid of the screen: enough to see a window appear.
+  std::uint64_t sparse_digest() const {
     std::uint64_t hash = 1469598103934665603ULL;
-    for (std::uint32_t y = 0; y < height_; y += 2) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(pixels_ + y * bytes_per_line_);
-      for (std::uint32_t x = 0; x < width_; x += 2) hash = (hash ^ (row[x] & 0xFFFFFF)) * 1099511628211ULL;
-    }
+    for (std::uint32_t y = 0; y < height_; y += 16)
+      for (std::uint32_t x = 0; x < width_; x += 16)
+        hash = (hash ^ pixel(static_cast<int>(x), static_cast<int>(y))) * 1099511628211ULL;
     return hash;
   }
 
  private:
-  const std::uint8_t* base_ = nullptr;
   const std::uint8_t* pixels_ = nullptr;
-  std::size_t size_ = 0;
-  std::uint32_t width_ = 0, height_ = 0, bits_per_pixel_ = 0, bytes_per_line_ = 0;
+  std::uint32_t width_ = 0, height_ = 0, bytes_per_line_ = 0;
 };
+
+// A few picture pixels of each of the nine entries whose eight neighbours
+// hold it too, so that the scaling leaves them their own colour.
+using Spots = std::array<std::vector<std::pair<int, int>>, lights>;
+
+Spots picture_spots(const std::string& data) {
+  std::ifstream in(data + "/brelvank.bin", std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (file.size() < 7 + 64000) fail("no picture in " + data);
+  const auto at = [&](int x, int y) {
+    return static_cast<std::uint8_t>(
+        file[7 + static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]);
+  };
+  Spots spots;
+  for (std::size_t light = 0; light < lights; ++light) {
+    const std::uint8_t entry = show_ticks::flash_order[light];
+    for (int y = 1; y < 199 && spots[light].size() < 4; y += 2) {
+      for (int x = 1; x < 319 && spots[light].size() < 4; x += 3) {
+        bool inside = true;
+        for (int dy = -1; dy <= 1 && inside; ++dy)
+          for (int dx = -1; dx <= 1 && inside; ++dx) inside = at(x + dx, y + dy) == entry;
+        if (inside) spots[light].push_back({x, y});
+      }
+    }
+    if (spots[light].empty())
+      fail("entry " + std::to_string(entry) + " has no pixel of its own in the picture");
+  }
+  return spots;
+}
+
+bool titled(Display* display, Window window, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
+  const bool same = std::strcmp(title, name) == 0;
+  XFree(name);
+  return same;
+}
+
+Window find_window(Display* display, Window parent, int depth) {
+  Window root_return = 0, parent_return = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes{};
+    if (titled(display, children[i], "BRELVANK") &&
+        XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+      found = children[i];
+    } else if (depth > 0) {
+      found = find_window(display, children[i], depth - 1);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+// The screen positions of the spots in the program's window, once it is mapped.
+bool screen_spots(Display* display, const Spots& picture,
+                  std::array<std::vector<std::pair<int, int>>, lights>& out) {
+  const Window window = find_window(display, DefaultRootWindow(display), 2);
+  if (window == 0) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  int left = 0, top = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  const platform::ScreenRect box = platform::letterbox(attributes.width, attributes.height);
+  for (std::size_t light = 0; light < lights; ++light) {
+    out[light].clear();
+    for (const auto& [x, y] : picture[light]) {
+      out[light].push_back({left + box.x + static_cast<int>((x + 0.5) * box.width / 320),
+                            top + box.y + static_cast<int>((y + 0.5) * box.height / 200)});
+    }
+  }
+  return true;
+}
 
 struct Reading {
   std::uint32_t hundredths;
-  std::int64_t monotonic_ns;
+  double reported;  // seconds since the epoch, as the reading reports them
+  std::int64_t taken_ns;
 };
 
 std::vector<Reading> read_probe(const std::string& path) {
@@ -119,45 +219,28 @@ std::vector<Reading> read_probe(const std::string& path) {
   std::ifstream in(path);
   std::string word;
   int hour = 0, minute = 0, second = 0;
+  long long epoch = 0, taken = 0;
   long nanoseconds = 0;
-  long long monotonic = 0;
-  while (in >> word >> hour >> minute >> second >> nanoseconds >> monotonic) {
+  while (in >> word >> hour >> minute >> second >> epoch >> nanoseconds >> taken) {
     const auto hundredths =
         static_cast<std::uint32_t>(((hour * 60 + minute) * 60 + second) * 100 + nanoseconds / 10'000'000);
-    readings.push_back({std::min<std::uint32_t>(hundredths, 8639999), monotonic});
+    readings.push_back({std::min<std::uint32_t>(hundredths, 8639999),
+                        static_cast<double>(epoch) + static_cast<double>(nanoseconds) * 1e-9, taken});
   }
   return readings;
 }
 
 struct Run {
   double calibration_measured = 0;  // as the program's clock saw it
-  double calibration_real = 0;      // between the two readings
+  double readings_apart = 0;        // between the times the two readings report
+  double taken_apart = 0;           // between the moments they were taken
   Single speed_factor = 0;
   double first_light_after_window = 0;
-  double window_after_calibration = 0;
   std::vector<double> holds, designed_holds, pauses, designed_pauses;
-  int dark_gaps = 0;  // a black presented a refresh before the next lit
+  int light_changes = 0;  // from one light to the next within a cycle
+  int dark_frames = 0;    // of them, a black shown between the two
   int status = -1;
 };
-
-struct Spread {
-  double median = 0, worst = 0;
-  double within_2_percent = 0;  // the share of them no more than 2 % off
-};
-
-Spread spread(const std::vector<double>& measured, const std::vector<double>& designed) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < measured.size(); ++i) ratios.push_back(measured[i] / designed[i] - 1.0);
-  if (ratios.empty()) return {};
-  std::vector<double> sorted = ratios;
-  std::sort(sorted.begin(), sorted.end());
-  Spread s{sorted[sorted.size() / 2], 0};
-  for (double r : ratios) {
-    s.worst = std::max(s.worst, std::fabs(r));
-    if (std::fabs(r) <= 0.02) s.within_2_percent += 1.0 / static_cast<double>(ratios.size());
-  }
-  return s;
-}
 
 pid_t start_xvfb(const std::string& fbdir, const char* number, std::string& display) {
   int fds[2];
@@ -169,12 +252,13 @@ pid_t start_xvfb(const std::string& fbdir, const char* number, std::string& disp
     dup2(null, 1);
     dup2(null, 2);
     const std::string name = number == nullptr ? "" : std::string(":") + number;
-    if (number == nullptr)
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-fbdir", fbdir.c_str(),
-             "-wr", "-nolisten", "tcp", static_cast<char*>(nullptr));
-    else
-      execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0", "1280x1024x24", "-fbdir",
-             fbdir.c_str(), "-wr", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    std::vector<const char*> args{"Xvfb"};
+    if (number != nullptr) args.push_back(name.c_str());
+    for (const char* a : {"-displayfd", "3", "-screen", "0", "1280x1024x24", "-fbdir"}) args.push_back(a);
+    args.push_back(fbdir.c_str());
+    for (const char* a : {"-wr", "-noreset", "-nolisten", "tcp"}) args.push_back(a);
+    args.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(args.data()));
     _exit(127);
   }
   ::close(fds[1]);
@@ -187,18 +271,36 @@ pid_t start_xvfb(const std::string& fbdir, const char* number, std::string& disp
   return pid;
 }
 
-Run measure_once(const std::string& program, const std::string& data, const std::string& display,
-                 const std::string& probe, const Framebuffer& screen, double seconds) {
+// Which of the nine lights the screen shows now, a bit each.
+unsigned lit_mask(const Framebuffer& screen,
+                  const std::array<std::vector<std::pair<int, int>>, lights>& spots) {
+  unsigned mask = 0;
+  for (std::size_t light = 0; light < lights; ++light)
+    for (const auto& [x, y] : spots[light])
+      if (screen.pixel(x, y) != 0) mask |= 1u << light;
+  return mask;
+}
+
+Run measure_once(const std::string& program, const std::string& data, const std::string& display_name,
+                 const std::string& probe, const Framebuffer& screen, const Spots& picture, double seconds) {
   const std::string probe_file = "/tmp/brelvank-probe-" + std::to_string(getpid());
   ::unlink(probe_file.c_str());
-  const std::uint64_t blank = screen.digest();
+  const std::uint64_t blank = screen.sparse_digest();
+  // The X server may still be settling in from the last run.
+  Display* display = nullptr;
+  for (int tries = 0; tries < 200 && display == nullptr; ++tries) {
+    display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr) nap_ns(10'000'000);
+  }
+  if (display == nullptr) fail("cannot reach " + display_name);
+  XSetErrorHandler(ignore_errors);
 
   int terminal = -1;
   winsize size{30, 100, 0, 0};
   const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
   if (child == 0) {
     if (chdir(data.c_str()) != 0) _exit(126);
-    setenv("DISPLAY", display.c_str(), 1);
+    setenv("DISPLAY", display_name.c_str(), 1);
     setenv("LD_PRELOAD", probe.c_str(), 1);
     setenv("BRELVANK_PROBE_FILE", probe_file.c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -206,27 +308,31 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   }
   fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
 
-  // Every change of the screen, with its time.
+  char drain[4096];
+  const std::int64_t start = monotonic_ns();
+  const auto elapsed = [&] { return static_cast<double>(monotonic_ns() - start) * 1e-9; };
+  // The window appears: the screen is no longer the bare white root.
+  std::int64_t window_shown = 0;
+  while (elapsed() < seconds && window_shown == 0) {
+    if (screen.sparse_digest() != blank) window_shown = monotonic_ns();
+    nap_ns(200'000);
+  }
+  std::array<std::vector<std::pair<int, int>>, lights> spots;
+  while (elapsed() < seconds && !screen_spots(display, picture, spots)) nap_ns(1'000'000);
+  // Every change of the lights, with its time.
   struct Change {
     std::int64_t time;
-    std::uint64_t digest;
+    unsigned mask;
   };
-  std::vector<Change> changes;
-  const std::int64_t start = monotonic_ns();
-  std::uint64_t last = blank;
-  char drain[4096];
-  while (monotonic_ns() - start < static_cast<std::int64_t>(seconds * 1e9)) {
-    const std::uint64_t now_digest = screen.digest();
-    const std::int64_t now = monotonic_ns();
-    if (now_digest != last) {
-      changes.push_back({now, now_digest});
-      last = now_digest;
-    }
+  std::vector<Change> changes{{monotonic_ns(), lit_mask(screen, spots)}};
+  while (elapsed() < seconds) {
+    const unsigned mask = lit_mask(screen, spots);
+    if (mask != changes.back().mask) changes.push_back({monotonic_ns(), mask});
     while (read(terminal, drain, sizeof drain) > 0) {
     }
-    const timespec pause{0, 500'000};
-    nanosleep(&pause, nullptr);
+    nap_ns(200'000);
   }
+  XCloseDisplay(display);
   // A key on its terminal ends the show.
   [[maybe_unused]] const ssize_t sent = write(terminal, "a", 1);
   Run run;
@@ -254,142 +360,207 @@ Run measure_once(const std::string& program, const std::string& data, const std:
   recorded.value = readings[0].hundredths;
   const Single start_time = clock_seconds(recorded);
   recorded.value = readings[1].hundredths;
-  const Single elapsed = store_single(subtract(clock_seconds(recorded), start_time));
-  run.calibration_measured = static_cast<double>(elapsed);
-  run.calibration_real = static_cast<double>(readings[1].monotonic_ns - readings[0].monotonic_ns) * 1e-9;
-  run.speed_factor = store_single(divide(0.33f, elapsed));
-  if (changes.empty()) return run;
+  const Single elapsed_time = store_single(subtract(clock_seconds(recorded), start_time));
+  run.calibration_measured = static_cast<double>(elapsed_time);
+  run.readings_apart = readings[1].reported - readings[0].reported;
+  run.taken_apart = static_cast<double>(readings[1].taken_ns - readings[0].taken_ns) * 1e-9;
+  run.speed_factor = store_single(divide(0.33f, elapsed_time));
 
-  const std::int64_t window_shown = changes.front().time;
-  run.window_after_calibration = static_cast<double>(window_shown - readings[1].monotonic_ns) * 1e-9;
-
-  // What the screen showed, state by state; a state shorter than 3 ms is a
-  // frame caught half drawn and belongs to the next.
+  // What the screen showed, state by state; a state shorter than 1 ms is a
+  // present caught half sent and belongs to the next.
   struct State {
-    std::int64_t from, to;
-    std::uint64_t digest;
+    std::int64_t from;
+    unsigned mask;
   };
   std::vector<State> states;
-  for (std::size_t i = 0; i + 1 < changes.size(); ++i) {
-    if (changes[i + 1].time - changes[i].time < 3'000'000) continue;
-    if (!states.empty() && states.back().digest == changes[i].digest) {
-      states.back().to = changes[i + 1].time;
-      continue;
-    }
-    const std::int64_t from = states.empty() ? changes[i].time : states.back().to;
-    states.push_back({from, changes[i + 1].time, changes[i].digest});
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const bool brief = i + 1 < changes.size() && changes[i + 1].time - changes[i].time < 1'000'000;
+    if (brief) continue;
+    if (!states.empty() && states.back().mask == changes[i].mask) continue;
+    states.push_back({changes[i].time, changes[i].mask});
   }
-  // The picture with every bulb dark is what the screen shows longest (the
-  // pauses); every other state after it is one entry lit.
-  std::vector<std::pair<std::uint64_t, std::int64_t>> shown;
-  for (const State& state : states) {
-    auto it =
-        std::find_if(shown.begin(), shown.end(), [&](const auto& d) { return d.first == state.digest; });
-    if (it == shown.end())
-      shown.push_back({state.digest, state.to - state.from});
-    else
-      it->second += state.to - state.from;
-  }
-  if (shown.empty()) return run;
-  const std::uint64_t dark = std::max_element(shown.begin(), shown.end(), [](const auto& x, const auto& y) {
-                               return x.second < y.second;
-                             })->first;
-  std::size_t first = 0;
-  while (first < states.size() && states[first].digest != dark) ++first;
-  while (first < states.size() && states[first].digest == dark) ++first;
-  if (first >= states.size()) return run;
-  run.first_light_after_window = static_cast<double>(states[first].from - window_shown) * 1e-9;
+  if (window_shown == 0 || states.empty()) return run;
 
-  constexpr double tick = 1e-4;
-  const double hold_passes = std::floor(static_cast<double>(store_single(100.0L * run.speed_factor))) + 1;
-  const double designed_hold = (3 * hold_passes + 2) * tick;
+  constexpr double per_pass = static_cast<double>(show_ticks::per_wait_pass);
+  const double hold_passes =
+      std::floor(static_cast<double>(store_single(multiply(100.0f, run.speed_factor)))) + 1;
+  // A light is seen from its present to the next one's (its black and the
+  // next light are one present), or to its black after the last entry.
+  const double designed_hold = (per_pass * hold_passes + static_cast<double>(show_ticks::around_hold)) * tick;
+  const double designed_to_next = designed_hold + static_cast<double>(show_ticks::between_entries) * tick;
   RandomGenerator generator;
   std::vector<double> pause_passes;
   for (int cycle = 0; cycle < 1000; ++cycle) {
     const Single length =
-        store_single(static_cast<Extended>(generator.random_unit()) * run.speed_factor * 5000.0L);
+        store_single(multiply(multiply(generator.random_unit(), run.speed_factor), 5000.0f));
     generator.random_unit();
     pause_passes.push_back(std::floor(static_cast<double>(length)) + 1);
   }
-  // Lit states in order, nine to a cycle; the dark state after the ninth is
-  // the next cycle's pause. A dark state after another entry is a black
-  // shown a refresh before the next entry's lit.
-  int lit = 0;
-  for (std::size_t i = first; i + 1 < states.size(); ++i) {
-    const double shown_seconds = static_cast<double>(states[i].to - states[i].from) * 1e-9;
-    if (states[i].digest != dark) {
-      run.holds.push_back(shown_seconds);
-      run.designed_holds.push_back(designed_hold);
-      ++lit;
-    } else if (lit % 9 == 0) {
-      run.pauses.push_back(shown_seconds);
-      run.designed_pauses.push_back((3 * pause_passes[static_cast<std::size_t>(lit / 9)] + 7) * tick);
-    } else {
-      ++run.dark_gaps;
+  const auto single_light = [](unsigned mask) -> int {
+    if (mask == 0 || (mask & (mask - 1)) != 0) return -1;
+    return __builtin_ctz(mask);
+  };
+  // Walk the states: a cycle is the nine lights in order, each followed by
+  // the next or, after the last, by the dark pause.
+  int cycle = -1;
+  bool first_light_seen = false;
+  for (std::size_t i = 0; i + 1 < states.size(); ++i) {
+    const int light = single_light(states[i].mask);
+    const double shown = static_cast<double>(states[i + 1].from - states[i].from) * 1e-9;
+    if (light == 0) {
+      ++cycle;
+      if (!first_light_seen) {
+        first_light_seen = true;
+        run.first_light_after_window = static_cast<double>(states[i].from - window_shown) * 1e-9;
+      } else if (i > 0 && states[i - 1].mask == 0 && cycle >= 1) {
+        const double pause = static_cast<double>(states[i].from - states[i - 1].from) * 1e-9;
+        run.pauses.push_back(pause);
+        run.designed_pauses.push_back((per_pass * pause_passes[static_cast<std::size_t>(cycle)] +
+                                       static_cast<double>(show_ticks::between_cycles)) *
+                                      tick);
+      }
+    }
+    if (light < 0 || !first_light_seen) continue;
+    const bool last = light == static_cast<int>(lights) - 1;
+    run.holds.push_back(shown);
+    run.designed_holds.push_back(last ? designed_hold : designed_to_next);
+    if (last) continue;
+    // The next light, straight or after a dark frame.
+    std::size_t next = i + 1;
+    const bool dark = states[next].mask == 0;
+    if (dark) ++next;
+    if (next < states.size() && single_light(states[next].mask) == light + 1) {
+      ++run.light_changes;
+      if (dark) ++run.dark_frames;
     }
   }
   return run;
 }
 
+struct Stats {
+  double min = 0, median = 0, max = 0;
+};
+
+Stats stats(std::vector<double> values) {
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2], values.back()};
+}
+
+// The share of measured lengths within the given fraction of their design.
+double share_within(const std::vector<double>& measured, const std::vector<double>& designed,
+                    double fraction) {
+  if (measured.empty()) return 0;
+  std::size_t within = 0;
+  for (std::size_t i = 0; i < measured.size(); ++i)
+    if (std::fabs(measured[i] / designed[i] - 1.0) <= fraction) ++within;
+  return static_cast<double>(within) / static_cast<double>(measured.size());
+}
+
+std::vector<double> deviations(const std::vector<double>& measured, const std::vector<double>& designed) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < measured.size(); ++i) out.push_back(measured[i] / designed[i] - 1.0);
+  return out;
+}
+
+// Spinning processes on every core, as a busy machine has them.
+std::vector<pid_t> start_spinners() {
+  std::vector<pid_t> spinners;
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  for (long i = 0; i < cores; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      volatile std::uint64_t n = 0;
+      for (;;) n = n + 1;
+    }
+    spinners.push_back(pid);
+  }
+  return spinners;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: window_pace_measure PROGRAM [runs=10] [seconds per run=12] [data folder=data] "
-                 "[display number]\n");
+  bool busy = false;
+  int first = 1;
+  if (argc > 1 && std::strcmp(argv[1], "--busy") == 0) {
+    busy = true;
+    first = 2;
+  }
+  if (argc <= first) {
+    std::fprintf(
+        stderr,
+        "usage: window_pace_measure [--busy] PROGRAM [runs=10] [seconds per run=12] [data folder=data] "
+        "[display number]\n");
     return 2;
   }
+  const auto arg = [&](int i) -> const char* { return first + i < argc ? argv[first + i] : nullptr; };
   char resolved[4096];
-  if (realpath(argv[1], resolved) == nullptr) fail(std::string("no program at ") + argv[1]);
+  if (realpath(arg(0), resolved) == nullptr) fail(std::string("no program at ") + arg(0));
   const std::string program = resolved;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
-  const double seconds = argc > 3 ? std::atof(argv[3]) : 12.0;
-  if (realpath(argc > 4 ? argv[4] : "data", resolved) == nullptr) fail("no data folder");
+  const int runs = arg(1) != nullptr ? std::atoi(arg(1)) : 10;
+  const double seconds = arg(2) != nullptr ? std::atof(arg(2)) : 12.0;
+  if (realpath(arg(3) != nullptr ? arg(3) : "data", resolved) == nullptr) fail("no data folder");
   const std::string data = resolved;
   const std::string probe = self_folder() + "/libwindow_pace_probe.so";
   if (access(probe.c_str(), R_OK) != 0) fail("no probe at " + probe);
+  const Spots picture = picture_spots(data);
 
   char fbdir_template[] = "/tmp/brelvank-fb.XXXXXX";
   const std::string fbdir = mkdtemp(fbdir_template);
   std::string display;
-  const pid_t xvfb = start_xvfb(fbdir, argc > 5 ? argv[5] : nullptr, display);
+  const pid_t xvfb = start_xvfb(fbdir, arg(4), display);
   const Framebuffer screen(fbdir + "/Xvfb_screen0");
-  std::printf("the real program %s in a real window on Xvfb %s, 1280x1024\n", program.c_str(),
-              display.c_str());
+  const std::vector<pid_t> spinners = busy ? start_spinners() : std::vector<pid_t>{};
+  std::printf("the real program %s in a real window on Xvfb %s, 1280x1024%s\n", program.c_str(),
+              display.c_str(), busy ? ", every core kept busy by a spinning process" : "");
   std::printf(
-      "run  calibration (program / real)  speed_factor  window after calibration  first light after window  "
-      "status\n");
+      "run  readings apart (reported / taken)  calibration  speed_factor  first light  lights  dark  "
+      "holds within 1%%  status\n");
 
-  std::vector<double> holds, designed_holds, pauses, designed_pauses, first_lights;
-  int dark_gaps = 0;
+  std::vector<double> holds, designed_holds, pauses, designed_pauses, first_lights, shares, apart;
+  int light_changes = 0, dark_frames = 0;
   for (int i = 1; i <= runs; ++i) {
-    const Run run = measure_once(program, data, display, probe, screen, seconds);
-    std::printf("%3d  %.7g s / %.4f s        %-12.7g  %.3f s                   %.3f s                   %d\n",
-                i, run.calibration_measured, run.calibration_real, static_cast<double>(run.speed_factor),
-                run.window_after_calibration, run.first_light_after_window, run.status);
+    const Run run = measure_once(program, data, display, probe, screen, picture, seconds);
+    const double share = share_within(run.holds, run.designed_holds, 0.01);
+    std::printf(
+        "%3d  %.7f s / %.4f s              %.7g    %-12.7g  %.3f s      %4d  %4d  %5.1f%% of %-4zu    %d\n",
+        i, run.readings_apart, run.taken_apart, run.calibration_measured,
+        static_cast<double>(run.speed_factor), run.first_light_after_window, run.light_changes,
+        run.dark_frames, share * 100, run.holds.size(), run.status);
+    std::fflush(stdout);
     holds.insert(holds.end(), run.holds.begin(), run.holds.end());
     designed_holds.insert(designed_holds.end(), run.designed_holds.begin(), run.designed_holds.end());
     pauses.insert(pauses.end(), run.pauses.begin(), run.pauses.end());
     designed_pauses.insert(designed_pauses.end(), run.designed_pauses.begin(), run.designed_pauses.end());
     first_lights.push_back(run.first_light_after_window);
-    dark_gaps += run.dark_gaps;
+    shares.push_back(share * 100);
+    apart.push_back(run.readings_apart);
+    light_changes += run.light_changes;
+    dark_frames += run.dark_frames;
   }
-  const Spread h = spread(holds, designed_holds);
-  const Spread p = spread(pauses, designed_pauses);
-  std::sort(holds.begin(), holds.end());
+  for (const pid_t pid : spinners) kill(pid, SIGKILL);
+  for (const pid_t pid : spinners) waitpid(pid, nullptr, 0);
+
+  const Stats h = stats(deviations(holds, designed_holds));
+  const Stats p = stats(deviations(pauses, designed_pauses));
+  const Stats s = stats(shares);
+  const Stats f = stats(first_lights);
+  const Stats a = stats(apart);
+  std::printf("readings apart (as reported)  min %.7f s, median %.7f s, max %.7f s\n", a.min, a.median,
+              a.max);
   std::printf(
-      "holds   %zu seen on the screen, median %.4f s; against design median %+.2f%%, worst %.2f%%, %.1f%% "
-      "within 2%%\n",
-      holds.size(), holds.empty() ? 0 : holds[holds.size() / 2], h.median * 100, h.worst * 100,
-      h.within_2_percent * 100);
-  std::printf("pauses  %zu seen, against design median %+.2f%%, worst %.2f%%, %.1f%% within 2%%\n",
-              pauses.size(), p.median * 100, p.worst * 100, p.within_2_percent * 100);
-  std::printf("between entries, a black shown apart from the next lit: %d times in %zu\n", dark_gaps,
-              holds.size());
-  std::sort(first_lights.begin(), first_lights.end());
-  std::printf("first light after the window appeared: %.3f .. %.3f s\n", first_lights.front(),
-              first_lights.back());
+      "holds   %zu seen on the screen; against design min %+.2f%%, median %+.2f%%, max %+.2f%%; "
+      "%.1f%% within 1%%, %.1f%% within 2%%; within 1%% per run min %.1f%%, median %.1f%%, max %.1f%%\n",
+      holds.size(), h.min * 100, h.median * 100, h.max * 100, share_within(holds, designed_holds, 0.01) * 100,
+      share_within(holds, designed_holds, 0.02) * 100, s.min, s.median, s.max);
+  std::printf(
+      "pauses  %zu seen; against design min %+.2f%%, median %+.2f%%, max %+.2f%%; %.1f%% within 1%%\n",
+      pauses.size(), p.min * 100, p.median * 100, p.max * 100,
+      share_within(pauses, designed_pauses, 0.01) * 100);
+  std::printf("between two lights, a dark frame: %d of %d changes\n", dark_frames, light_changes);
+  std::printf("first light after the window appeared: min %.3f s, median %.3f s, max %.3f s\n", f.min,
+              f.median, f.max);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
   std::remove((fbdir + "/Xvfb_screen0").c_str());

@@ -5,23 +5,55 @@
 
 namespace brelvank::platform {
 
+namespace {
+
+// Events are fetched at least once a second of the show's time even when
+// nothing shows on the connection: SDL does its own upkeep there (it keeps
+// the screen saver off).
+constexpr std::uint64_t ticks_without_pump = Pace::ticks_per_second;
+
+}  // namespace
+
 LinuxPlatform::LinuxPlatform() {
   // The display libraries start later, at the capability test.
   keep_libraries_from_writing();
+  // Before the process installs the handlers that write to it.
+  open_signal_wake();
+  pace_.set_wait([this](std::int64_t until_ns) { return wait(until_ns); });
   pace_.set_slack_work([this] { serve(); });
-  // The calibration's two readings then lie exactly its ticks apart.
-  time_of_day_.set_before_reading([this] { pace_.wait_for_tick_time(); });
+  pace_.set_show([this] { return show(); });
+  window_.set_change_listener([this] { pace_.picture_changed(); });
   // While a slow pipe keeps the program waiting for its next byte, the
   // window and the signals are still served.
-  standard_input_.set_wait_work([this] { serve(); });
+  standard_input_.set_wait_work([this] { serve_while_blocked(); });
   // The same while a pipe or a terminal nobody reads holds up a write; once
   // the program is ending on a signal, such bytes are given up soon.
   console_.set_stall_work([this] {
-    serve();
+    serve_while_blocked();
     return !linux_process_.ending_on_signal();
   });
   // A file that takes long to read (a huge item) is read between serves.
-  files_.set_read_work([this] { serve(); });
+  files_.set_read_work([this] { serve_while_blocked(); });
+}
+
+bool LinuxPlatform::wait(std::int64_t until_ns) {
+  const int window_fd = window_.event_descriptor();
+  // Events already read off the connection show on no descriptor; only a
+  // call into SDL since the last look (events fetched, a present, the
+  // window made) can have read them.
+  if (window_.presents() != presents_seen_) {
+    presents_seen_ = window_.presents();
+    window_called_ = true;
+  }
+  if (window_fd >= 0 && window_called_ && window_.events_queued()) {
+    ready_ = {.window = true};
+    return true;
+  }
+  window_called_ = false;
+  sources_.set_window(window_fd);
+  sources_.set_terminal(linux_process_.terminal_keys_live() ? terminal_keys_.descriptor() : -1);
+  ready_ = sources_.wait(until_ns);
+  return ready_.any();
 }
 
 void LinuxPlatform::serve() {
@@ -33,11 +65,41 @@ void LinuxPlatform::serve() {
     explicit Guard(bool& f) : flag(f) { flag = true; }
     ~Guard() { flag = false; }
   } guard(serving_);
-  window_.pump_events();
+  const SourcesReady ready = ready_;
+  ready_ = {};
+  // Events are read only when the connection has some, or where it cannot
+  // be waited on (then in every slice), and now and then for SDL's upkeep.
+  const bool unwatched = window_.is_open() && window_.event_descriptor() < 0;
+  if (ready.window || unwatched || pace_.ticks() - last_pump_tick_ >= ticks_without_pump) {
+    last_pump_tick_ = pace_.ticks();
+    window_called_ = true;
+    window_.pump_events();
+  }
   // A terminal on standard input is the keyboard's second source.
-  if (linux_process_.terminal_keys_live()) terminal_keys_.poll(keyboard_);
-  window_.present_if_due();
+  if (linux_process_.terminal_keys_live()) terminal_keys_.poll(keyboard_, ready.terminal);
+  // A key the program will read: what it does then needs no pace.
+  if (keyboard_.bios().key_waiting()) pace_.key_waiting();
+  if (window_.refresh_ns() != refresh_ns_) {
+    refresh_ns_ = window_.refresh_ns();
+    pace_.set_show_interval_ns(refresh_ns_);
+  }
   linux_process_.check_signals();
+}
+
+void LinuxPlatform::serve_while_blocked() {
+  if (serving_) return;
+  wait(0);
+  // No ticks go by meanwhile: SDL's upkeep comes every few hundred calls (a
+  // second or so) instead.
+  if (++blocked_serves_ % 500 == 0) ready_.window = true;
+  serve();
+  if (window_.change_waiting()) window_.present_if_due();
+}
+
+LinuxPace::ShowResult LinuxPlatform::show() {
+  if (!window_.change_waiting()) return {};
+  if (window_.present_if_due()) return {.presented = true};
+  return {.not_before_ns = window_.next_present_ns()};
 }
 
 int LinuxPlatform::exit_status(int program_status) const {

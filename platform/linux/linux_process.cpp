@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/linux/terminal_repair.h"
+#include "platform/linux/wake_sources.h"
 
 namespace brelvank::platform {
 
@@ -62,11 +63,18 @@ extern "C" void on_termination_signal(int signal_number) {
   const int saved_errno = errno;
   pending_termination.store(signal_number);
   termination_arrived.store(true);
+  notify_signal_wake();
   errno = saved_errno;
 }
 
-extern "C" void on_stop_signal(int) { pending_stop.store(true); }
-extern "C" void on_continue_signal(int) { pending_continue.store(true); }
+extern "C" void on_stop_signal(int) {
+  pending_stop.store(true);
+  notify_signal_wake();
+}
+extern "C" void on_continue_signal(int) {
+  pending_continue.store(true);
+  notify_signal_wake();
+}
 
 extern "C" void on_crash_signal(int signal_number) {
   repair_terminal();

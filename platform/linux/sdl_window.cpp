@@ -101,6 +101,7 @@ void SdlWindow::open() {
     throw SurfaceUnavailable("cannot open the window: " + reason);
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
+  events_.attach(window_);
   note_refresh_rate();
   SDL_DisableScreenSaver();
   start_times_.screen_saver_held_ns = steady_ns();
@@ -131,6 +132,7 @@ void SdlWindow::close() {
 }
 
 void SdlWindow::destroy_window() {
+  events_.detach();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
@@ -169,13 +171,18 @@ void SdlWindow::toggle_fullscreen() {
     SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   }
   redraw_all_ = true;
+  changed();
 }
 
 void SdlWindow::pump_events() {
   if (!video_started_) return;
   bool close_requested = false;
+  const bool redraw_before = redraw_all_ || send_all_;
+  // One read of the connection, then SDL's queue taken empty without reading
+  // again for every event.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (event.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -228,14 +235,20 @@ void SdlWindow::pump_events() {
         break;
     }
   }
+  // The window's pixels or the display lost the picture: shown again soon.
+  if (!redraw_before && (redraw_all_ || send_all_)) changed();
   // Last of all: the end sequence it starts closes this window and throws out
   // of here, so nothing may be left half done.
   if (close_requested && control_ != nullptr) control_->close_requested();
 }
 
-void SdlWindow::present_if_due() {
-  if (!anything_to_present()) return;
-  if (schedule_.take(steady_ns())) present();
+bool SdlWindow::present_if_due() {
+  if (!anything_to_present()) return false;
+  const std::int64_t now = steady_ns();
+  if (!schedule_.take(now)) return false;
+  last_present_ns_ = now;
+  present();
+  return true;
 }
 
 void SdlWindow::present() {

@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "platform/indexed_screen.h"
 #include "platform/keyboard.h"
+#include "platform/linux/window_events.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/pc_key_sends.h"
 #include "platform/process_state.h"
@@ -51,7 +53,21 @@ class SdlWindow final : public IndexedSurface {
   // program by throwing out of here, as its very last step), and presenting
   // when something changed and a display refresh has passed since the last.
   void pump_events();
-  void present_if_due();
+  // True when it presented.
+  bool present_if_due();
+
+  // For the pace: told of every change that may need a present (the
+  // picture, an exposed or resized window) while the window is open.
+  void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
+  // Whether a present would show something.
+  bool change_waiting() { return anything_to_present(); }
+  std::int64_t refresh_ns() const { return schedule_.refresh_ns(); }
+  // When the display's refresh lets the next present happen (steady clock).
+  std::int64_t next_present_ns() const { return last_present_ns_ + schedule_.refresh_ns(); }
+  // The display connection's descriptor, -1 when there is none to wait on.
+  int event_descriptor() const { return events_.descriptor(); }
+  // Events already off the connection, waiting in a queue.
+  bool events_queued() const { return events_.events_queued(); }
 
   // Shows the current state now, whatever the refresh.
   void present();
@@ -68,6 +84,13 @@ class SdlWindow final : public IndexedSurface {
 
  private:
   bool anything_to_present() const;
+  void memory_written(std::size_t, std::size_t) override { changed(); }
+  void palette_written(std::uint8_t, PaletteRegister, bool colour_changed) override {
+    if (colour_changed) changed();
+  }
+  void changed() {
+    if (open_ && change_listener_) change_listener_();
+  }
   void toggle_fullscreen();
   void note_refresh_rate();
   bool open_renderer();
@@ -107,7 +130,10 @@ class SdlWindow final : public IndexedSurface {
   std::vector<OutputBand> drawn_;
   std::vector<OutputBand> sent_;
   PresentSchedule schedule_;
+  std::int64_t last_present_ns_ = 0;
   std::uint64_t presents_ = 0;
+  std::function<void()> change_listener_;
+  WindowEventSource events_;
 };
 
 }  // namespace brelvank::platform

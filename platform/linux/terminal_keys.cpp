@@ -19,13 +19,13 @@ std::int64_t monotonic_ms() {
 
 }  // namespace
 
-void TerminalKeySource::poll(Keyboard& keyboard) {
-  if (closed_) return;
+void TerminalKeySource::poll(Keyboard& keyboard, bool readable) {
+  if (closed_ || (!readable && !decoder_.open())) return;
   const std::int64_t now_ms = monotonic_ms();
   bool any_byte = false;
   // A few reads at most per call, so that a flood of input cannot hold up the
   // slack work; the rest waits for the next call.
-  for (int reads = 0; reads < 8; ++reads) {
+  for (int reads = 0; readable && reads < 8; ++reads) {
     pollfd request{fd_, POLLIN, 0};
     const int ready = ::poll(&request, 1, 0);
     if (ready < 0) {

@@ -16,7 +16,13 @@ class TerminalKeySource {
   explicit TerminalKeySource(int fd = 0) : fd_(fd) { codes_.reserve(256); }
 
   // Reads what the terminal has sent without waiting and delivers it.
-  void poll(Keyboard& keyboard);
+  void poll(Keyboard& keyboard) { poll(keyboard, true); }
+  // The same once the descriptor was seen readable; otherwise reads nothing
+  // and only settles a sequence left open (a lone Esc) when its time is up.
+  void poll(Keyboard& keyboard, bool readable);
+
+  // The descriptor to wait on, -1 once nothing more can come from it.
+  int descriptor() const { return closed_ ? -1 : fd_; }
 
  private:
   int fd_;

@@ -12,8 +12,14 @@ constexpr std::string_view focus_lost = "blur";
 
 WebPlatform::WebPlatform() {
   pace_.set_slack_work([this] { serve(); });
-  pace_.set_frame_wanted([this] { return canvas_.change_waiting(); });
-  canvas_.set_change_listener([this] { pace_.end_slice_soon(); });
+  // The picture is shown at the pace's moments only, at most once per frame.
+  pace_.set_show([this] {
+    if (!canvas_.change_waiting()) return WebPace::Shown::nothing_changed;
+    if (!page::frame_passed()) return WebPace::Shown::no_frame_yet;
+    canvas_.present_if_due();
+    return WebPace::Shown::presented;
+  });
+  canvas_.set_change_listener([this] { pace_.picture_changed(); });
 }
 
 void WebPlatform::serve() {
@@ -26,7 +32,10 @@ void WebPlatform::serve() {
       keys_.deliver(web_key(event.code), event.pressed);
     }
   }
-  canvas_.present_if_due();
+  // A key the program will read: what it does then needs no pace.
+  if (keyboard_.bios().key_waiting()) pace_.key_waiting();
+  // With no change waiting, a new size of the canvas's box is drawn at once.
+  if (!canvas_.change_waiting()) canvas_.present_if_due();
   // Last of all: the end sequence it starts throws out of here.
   if (process_.control() != nullptr && page::stop_requested()) process_.control()->close_requested();
 }

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/web/canvas_surface.h"
+#include "platform/web/page_bridge.h"
 #include "platform/web/page_text_console.h"
 #include "platform/web/web_key_codes.h"
 #include "platform/web/web_time_and_pace.h"
@@ -25,7 +26,8 @@ class WebPlatform final {
   // The platform's own work between slices: keys from the page, frames.
   void serve();
 
-  WebPace pace_;
+  WebPace pace_{page::now_ms, [](double ms) { return page::sleep_ms(ms, false); },
+                page::milliseconds_since_midnight};
   Keyboard keyboard_{pace_};
   PhysicalKeyboard keys_{keyboard_};
   WebTimeOfDay time_of_day_{pace_};

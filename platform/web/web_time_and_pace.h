@@ -12,51 +12,91 @@ namespace brelvank::platform {
 
 // Every wake-up of a page's timer costs its main thread far more than a
 // slice of the program's own work, so the pace wakes only when it must: at
-// the end of a long slice, at the tick a change to the picture is due to be
-// seen, for a key, and at the next animation frame while a change waits for it.
+// the end of a long slice, at the moment a change to the picture is due to
+// be seen, and for a key. It runs ahead of real time by a slice at most and
+// shows the picture as it stands at a moment of the show's own time: a slice
+// ends a little after each change, and the pace sleeps until that moment
+// before the picture is shown.
 class WebPace final : public Pace {
  public:
-  // A slice is 100 ms at most, 1000 ticks.
-  static constexpr std::uint64_t ticks_per_slice = 1000;
-  // After an early wake-up, and while a change waits for an animation frame,
-  // the program sleeps again after 4 ms.
-  static constexpr std::uint64_t ticks_per_short_slice = 40;
+  // The longest the program runs ahead of real time: 100 ms, 1000 ticks.
+  static constexpr std::uint64_t most_ticks_ahead = 1000;
+  // Changes to the picture fewer ticks apart than this are shown together
+  // (a light going black and the next one lighting).
+  static constexpr std::uint64_t ticks_to_show_a_change = 20;
+  // A chain of changes that never pauses is shown once per animation frame,
+  // 16 ms; when a frame has not come yet, the show is looked at again 4 ms on.
+  static constexpr std::uint64_t ticks_between_shows = 160;
+  static constexpr std::uint64_t ticks_to_look_again = 40;
+  // The page's timers fire up to about this much early by its own clock; a
+  // wake-up that early is on time (sleeping the rest would cost a wake-up
+  // of at least 4 ms).
+  static constexpr double early_wake_ms = 1.0;
   // Behind real time by more than this (a busy machine, a hidden tab whose
   // timers the browser slows down), the pace forgets the rest.
   static constexpr double catch_up_limit_ms = 20.0;
+  // Once a key waits for the program, what it does with it (the exit fade
+  // and the end) runs this many ticks without waiting for real time.
+  static constexpr std::uint64_t ticks_free_for_a_key = 1000;
 
-  WebPace();
-  // Work done after each sleep, in step with real time: keys, presenting.
+  // A monotonic clock in milliseconds.
+  using Clock = std::function<double()>;
+  // Gives the page's event loop this many milliseconds; true when a key or a
+  // request to stop ended it early.
+  using Sleep = std::function<bool(double)>;
+  // What showing the picture as it stands came to.
+  enum class Shown { presented, nothing_changed, no_frame_yet };
+  using Show = std::function<Shown()>;
+
+  // wall_clock: local time of day in milliseconds since midnight.
+  WebPace(Clock clock, Sleep sleep, Clock wall_clock);
+
+  // Work done after each sleep, in step with real time: keys.
   void set_slack_work(std::function<void()> work) { slack_work_ = std::move(work); }
-  // Whether something waits to be shown at the next animation frame.
-  void set_frame_wanted(std::function<bool()> wanted) { frame_wanted_ = std::move(wanted); }
+  void set_show(Show show) { show_ = std::move(show); }
 
-  // Something has changed that should be seen when the current tick is due:
-  // the slice ends within 2 ms, so that the changes of one moment (a light
-  // going out and the next one lighting) are shown together.
-  static constexpr std::uint64_t ticks_to_show_a_change = 20;
-  void end_slice_soon() {
-    if (slice_end_ > ticks_ + ticks_to_show_a_change) slice_end_ = ticks_ + ticks_to_show_a_change;
-  }
-  // How far the current tick lies ahead of real time, in milliseconds (0 when behind).
-  double ahead_ms() const;
+  // The picture changed at the current tick.
+  void picture_changed();
+  // A key waits for the program: the ticks that follow run free for a while.
+  void key_waiting();
+
+  // Local time in milliseconds since midnight at the moment the current tick
+  // is due, however late this runs.
+  double tick_ms_since_midnight() const;
 
  protected:
   void on_slice() override;
 
  private:
-  double due_ms() const;
+  double due_ms(std::uint64_t tick) const;
+  std::uint64_t last_tick_due_by(double at_ms) const;
+  bool show_due() const { return change_pending_ && ticks_ >= show_at_; }
+  void schedule_show();
+  void show_now();
+  void end_slice();
 
-  double origin_ms_;  // real time of tick 0
+  Clock clock_;
+  Sleep sleep_;
   std::function<void()> slack_work_;
-  std::function<bool()> frame_wanted_;
-  bool waiting_for_frame_ = false;
+  Show show_;
+  double origin_ms_;       // real time of tick 0
+  double wall_offset_ms_;  // local time since midnight, less the clock, at the origin
+  bool in_slice_ = false;
+  std::uint64_t free_until_ = 0;
+  std::uint64_t lead_end_ = most_ticks_ahead;
+
+  bool change_pending_ = false;
+  bool any_change_ = false;
+  std::uint64_t chain_start_ = 0;
+  std::uint64_t last_change_ = 0;
+  std::uint64_t show_at_ = 0;
+  std::uint64_t not_before_ = 0;
 };
 
-// Local time from the browser's clock, read as of the moment the current
-// tick is due: the program runs a slice ahead of real time and then sleeps,
-// so a clock read early in a slice would otherwise lag the ticks by up to
-// the slice, and the calibration would measure it.
+// Local time from the browser's clock as of the moment the current tick is
+// due: the program runs ahead of real time and then sleeps, and a reading
+// that comes late must not see the lateness, so two readings lie exactly
+// their ticks apart and the calibration measures them, not the machine.
 class WebTimeOfDay final : public TimeOfDay {
  public:
   explicit WebTimeOfDay(const WebPace& pace) : pace_(pace) {}

@@ -179,3 +179,88 @@ export async function waitFor(probe, ms) {
     await sleep(50);
   }
 }
+
+// The show's nine flash entries, in the order they light.
+export const flashEntries = [2, 3, 4, 5, 6, 7, 8, 255, 254];
+
+// Picture pixels of each flash entry whose eight neighbours hold it too, so
+// that the smooth scaling on the way to the screen leaves them their colour.
+// picture: the 64000 bytes of display memory.
+export function flashSpots(picture, most = 2) {
+  return flashEntries.map((entry) => {
+    const found = [];
+    for (let y = 1; y < 199 && found.length < most; y += 2) {
+      for (let x = 1; x < 319 && found.length < most; x += 3) {
+        let inside = true;
+        for (let dy = -1; dy <= 1 && inside; ++dy) {
+          for (let dx = -1; dx <= 1 && inside; ++dx) inside = picture[(y + dy) * 320 + x + dx] === entry;
+        }
+        if (inside) found.push([x, y]);
+      }
+    }
+    return found;
+  });
+}
+
+// Before the page loads: every present to the graphics canvas is noted as
+// it happens (performance.now() of its first band) with the flash entries
+// it leaves lit, a bit each, in window.brelvankDraws.
+export async function recordCanvasDraws(page, spots) {
+  await page.evaluateOnNewDocument((spots) => {
+    window.brelvankDraws = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    let pending = null;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      put.apply(this, args);
+      const canvas = this.canvas;
+      if (canvas.id !== "graphics" || pending) return;
+      pending = { at: performance.now() };
+      // Once the present's last band is drawn: which entries it shows lit.
+      queueMicrotask(() => {
+        const { width, height } = canvas;
+        const wide = width * 3 > height * 4;
+        const boxWidth = wide ? Math.max(1, Math.floor((height * 8 + 3) / 6)) : width;
+        const boxHeight = wide ? height : Math.max(1, Math.floor((width * 3 + 2) / 4));
+        const left = Math.floor((width - boxWidth) / 2);
+        const top = Math.floor((height - boxHeight) / 2);
+        let mask = 0;
+        spots.forEach((entrySpots, light) => {
+          for (const [x, y] of entrySpots) {
+            const [r, g, b] = this.getImageData(left + Math.floor(((x + 0.5) * boxWidth) / 320),
+                                                top + Math.floor(((y + 0.5) * boxHeight) / 200), 1, 1).data;
+            if (r + g + b > 0) mask |= 1 << light;
+          }
+        });
+        window.brelvankDraws.push({ at: pending.at, mask });
+        pending = null;
+      });
+    };
+  }, spots);
+}
+
+// The draws as the running light: the lights shown one after another, each
+// with how long it was seen, and every dark draw between two lights.
+export function lightsFromDraws(draws) {
+  const single = (mask) => (mask !== 0 && (mask & (mask - 1)) === 0 ? Math.log2(mask) : -1);
+  const states = [];
+  for (const draw of draws) if (states.length === 0 || states.at(-1).mask !== draw.mask) states.push(draw);
+  const lights = [];
+  let changes = 0;
+  let darkFrames = 0;
+  let started = false;
+  for (let i = 0; i + 1 < states.length; ++i) {
+    const light = single(states[i].mask);
+    if (light === 0) started = true;
+    if (!started || light < 0) continue;
+    lights.push({ light, shown: states[i + 1].at - states[i].at, at: states[i].at });
+    if (light === flashEntries.length - 1) continue;
+    let next = i + 1;
+    const dark = states[next].mask === 0;
+    if (dark) ++next;
+    if (next < states.length && single(states[next].mask) === light + 1) {
+      ++changes;
+      if (dark) ++darkFrames;
+    }
+  }
+  return { lights, changes, darkFrames };
+}

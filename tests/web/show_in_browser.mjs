@@ -7,7 +7,7 @@
 import { readFile, writeFile, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { serve, launch, decodePng, makeChecks, sleep } from "./lib.mjs";
+import { serve, launch, decodePng, makeChecks, sleep, flashSpots, recordCanvasDraws, lightsFromDraws } from "./lib.mjs";
 
 const pageDir = process.argv[2];
 if (!pageDir) {
@@ -52,6 +52,7 @@ const { browser, close: closeBrowser } = await launch();
 const page = await browser.newPage();
 await page.setViewport({ width: 1024, height: 900, deviceScaleFactor: 1 });
 page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+await recordCanvasDraws(page, flashSpots(picture));
 
 const state = () => page.evaluate(() => document.body.dataset.state ?? "");
 async function waitForState(wanted, ms) {
@@ -144,6 +145,11 @@ try {
   const light = await watchLight(20000);
   check(light.seen.length >= 3 && light.most === 1,
         `a light runs over the entries one at a time (lit in turn: ${light.seen.join(" ")})`);
+  // Every present the page drew: a light's black is never drawn apart from
+  // the next light.
+  const drawn = lightsFromDraws(await page.evaluate(() => window.brelvankDraws));
+  check(drawn.changes >= 2 && drawn.darkFrames === 0,
+        `no dark frame between two lights (${drawn.darkFrames} in ${drawn.changes} changes drawn)`);
 
   for (const key of ["F1", "F2", "F3"]) {
     await page.keyboard.press(key);

@@ -113,8 +113,8 @@ void LinuxPace::key_waiting() { free_until_ = std::max(free_until_, ticks_ + tic
 void LinuxPace::schedule_show() {
   // A change is shown once no other has followed it for a while. A chain of
   // changes that never pauses is shown all the same, once it has gone on
-  // for a refresh, and from then on at the ends of the slices, where the
-  // pace wakes anyway.
+  // for a refresh, and from then on at the ends of slices, where the pace
+  // wakes anyway.
   const std::uint64_t settled = last_change_ + ticks_to_show_a_change;
   const std::uint64_t chain_due = chain_start_ + std::max(show_interval_ticks_, 2 * ticks_to_show_a_change);
   show_at_ = std::max(not_before_, settled <= chain_due ? settled : std::max(chain_due, lead_end_));
@@ -129,7 +129,11 @@ void LinuxPace::show_now() {
   const ShowResult result = show_ ? show_() : ShowResult{};
   if (result.not_before_ns == 0) {
     change_pending_ = false;
-    if (result.presented) not_before_ = ticks_ + show_interval_ticks_;
+    if (result.presented) {
+      const bool chain_goes_on = ticks_ < last_change_ + ticks_to_show_a_change;
+      not_before_ = ticks_ + (chain_goes_on ? std::max(show_interval_ticks_, ticks_between_chain_shows)
+                                            : show_interval_ticks_);
+    }
     return;
   }
   // Too soon for the display: later, at a moment of the show's own time.

@@ -26,6 +26,11 @@ class LinuxPace final : public Pace {
   // Changes to the picture fewer ticks apart than this are shown together
   // (a light going black and the next one lighting).
   static constexpr std::uint64_t ticks_to_show_a_change = 20;
+  // A chain of changes that never pauses (the speed brought down by F2 again
+  // and again) changes faster than anyone can follow, and each present costs
+  // the processor a quarter of a millisecond: it is shown at the end of
+  // every other slice, some 20 times a second.
+  static constexpr std::uint64_t ticks_between_chain_shows = 400;
   // Behind real time by more than this, the pace forgets the rest.
   static constexpr std::int64_t catch_up_limit_ns = 20'000'000;
   // Once a key waits for the program, what it does with it (the exit fade

@@ -277,10 +277,10 @@ TEST(LinuxPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
   }
 }
 
-TEST(LinuxPace, AChainOfChangesIsShownOncePerSliceAndNeverTwicePerRefresh) {
+TEST(LinuxPace, AChainOfChangesIsShownAtTheEndsOfSlicesNeverTwicePerRefresh) {
   // Changes every 3 ticks without a pause (the speed brought down by F2
-  // again and again): shown all the same, at the end of each slice (where
-  // the pace wakes anyway), never more than once per refresh.
+  // again and again): shown all the same, at the end of every other slice
+  // (where the pace wakes anyway), never more than once per refresh.
   constexpr std::int64_t refresh_ns = 16'666'667;
   FakeTime time;
   LinuxPace pace = time.make_pace();
@@ -299,9 +299,9 @@ TEST(LinuxPace, AChainOfChangesIsShownOncePerSliceAndNeverTwicePerRefresh) {
   ASSERT_GT(presented_at.size(), 2u);
   for (std::size_t i = 1; i < presented_at.size(); ++i) {
     EXPECT_GE(presented_at[i] - presented_at[i - 1], refresh_ns);
-    EXPECT_LE(presented_at[i] - presented_at[i - 1], lead_ns);
+    EXPECT_LE(presented_at[i] - presented_at[i - 1], 2 * lead_ns);
   }
-  EXPECT_GE(static_cast<double>(presented_at.size()), seconds * 40);
+  EXPECT_GE(static_cast<double>(presented_at.size()), seconds * 19);
   // No wake-up of its own for a show: one wait per slice.
   EXPECT_LE(static_cast<double>(time.waits.size()), seconds * 1e9 / static_cast<double>(lead_ns) + 3);
 }

@@ -76,7 +76,11 @@ void WebPace::schedule_show() {
 
 void WebPace::end_slice() {
   const bool show_waits = change_pending_ && ticks_ >= free_until_;
-  slice_end_ = show_waits ? std::min(lead_end_, std::max(show_at_, ticks_ + 1)) : lead_end_;
+  // A show a little past the lead's end is reached in the same slice: a
+  // sleep of a few milliseconds would cost a timer of 4 ms at least, and
+  // the show would come late.
+  slice_end_ =
+      show_waits && show_at_ <= lead_end_ + ticks_to_look_again ? std::max(show_at_, ticks_ + 1) : lead_end_;
 }
 
 void WebPace::show_now() {

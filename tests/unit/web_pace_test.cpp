@@ -5,6 +5,7 @@
 // time of day its tick's time however late it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@ struct PageTime {
   double now = 5000.25;
   double wall_at_zero = 43'200'000.0;  // noon, in milliseconds since midnight
   double late_by = 0;
+  double shortest_sleep = 0;  // a page's nested timers wait 4 ms at least
   std::optional<double> key_at;
   std::vector<double> sleeps;
 
@@ -34,7 +36,7 @@ struct PageTime {
       key_at.reset();
       return true;
     }
-    now += ms + late_by;
+    now += std::max(ms, shortest_sleep) + late_by;
     return false;
   }
 };
@@ -61,11 +63,12 @@ TEST(WebTimeOfDay, AReadingIsItsTicksTimeHoweverLateItRuns) {
 TEST(WebPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
   struct Case {
     const char* name;
-    std::vector<std::uint64_t>
-        gaps;            // ticks from one change to the next in a group (a light's black, the next light)
+    // Ticks from one change to the next in a group (a light's black, the next light).
+    std::vector<std::uint64_t> gaps;
     std::uint64_t hold;  // ticks from a group's last change to the next group
     double late_by;      // every timer this late
     int frames_missed;   // shows refused for want of a frame after each present
+    double shortest_sleep = 0;
   };
   const Case cases[] = {
       {"the show's 2 ticks", {2}, 977, 0, 0},
@@ -73,10 +76,13 @@ TEST(WebPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
       {"three changes 15 ticks apart", {15, 15}, 500, 0, 0},
       {"holds shorter than a frame, frames late", {2}, 60, 0, 3},
       {"a frame missed each time", {7, 12}, 300, 1.0, 1},
+      // Holds a little longer than the lead, with the page's 4 ms timers.
+      {"holds just past the lead", {2}, 1016, 0, 0, 4.0},
   };
   for (const Case& c : cases) {
     PageTime time;
     time.late_by = c.late_by;
+    time.shortest_sleep = c.shortest_sleep;
     WebPace pace = time.make_pace();
     std::vector<std::uint64_t> shown_at;
     std::vector<double> presented_at;

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
   epoll_event event{};
   event.events = EPOLLIN;
   epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fds[0], &event);
-  constexpr long lead_ns =
-      static_cast<long>(brelvank::platform::LinuxPace::most_ticks_ahead) * brelvank::platform::LinuxPace::ns_per_tick;
+  constexpr long lead_ns = static_cast<long>(brelvank::platform::LinuxPace::most_ticks_ahead) *
+                           brelvank::platform::LinuxPace::ns_per_tick;
   std::printf("a process that only waits, on this machine (no display, no program)\n");
   for (const long slice_ns : {2'000'000L, lead_ns}) {
     const long wakes = static_cast<long>(seconds * 1e9 / static_cast<double>(slice_ns));

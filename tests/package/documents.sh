@@ -105,8 +105,9 @@ fi
 # 3. The ways out: the manual page's from the table; the README points to
 #    them and keeps no copy of its own that could drift.
 bash tools/package/ways-out.sh check docs/man/brelvank.6 >&2 || fail "the ways out have drifted from their table"
-grep -qF '](docs/man/brelvank.6)' README.md && grep -qF 'EXIT STATUS' README.md ||
+if ! grep -qF '](docs/man/brelvank.6)' README.md || ! grep -qF 'EXIT STATUS' README.md; then
   fail "the README does not point to brelvank(6)'s EXIT STATUS"
+fi
 while IFS=$'\t' read -r way _; do
   [[ $way == \#* || -z $way || $way == note ]] && continue
   if grep -qiF -- "$way" README.md; then fail "the README keeps a copy of a way out: $way"; fi

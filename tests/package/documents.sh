@@ -4,8 +4,9 @@
 # (its text, the line that opens every source file, the README's section, the
 # package's machine-readable copyright with the page font's own stanza), the
 # photosensitivity warning (near the README's top, in the manual page's
-# WARNING, on the page before its canvas), and the ways out, which the README
-# and the manual page take from one table.
+# WARNING, on the page before its canvas), the ways out, which the manual
+# page takes from their table and the README only points to, and the
+# README's links to the documents its other sections moved to.
 # Usage: bash documents.sh SOURCE-DIR
 set -euo pipefail
 source_dir="$(realpath "$1")"
@@ -101,8 +102,32 @@ elif ((notice_line > canvas_line)); then
   fail "the page's photosensitivity warning comes after its canvas"
 fi
 
-# 3. The ways out: the README's and the manual page's both from the table.
-bash tools/package/ways-out.sh check README.md docs/man/brelvank.6 >&2 || fail "the ways out have drifted from their table"
+# 3. The ways out: the manual page's from the table; the README points to
+#    them and keeps no copy of its own that could drift.
+bash tools/package/ways-out.sh check docs/man/brelvank.6 >&2 || fail "the ways out have drifted from their table"
+if ! grep -qF '](docs/man/brelvank.6)' README.md || ! grep -qF 'EXIT STATUS' README.md; then
+  fail "the README does not point to brelvank(6)'s EXIT STATUS"
+fi
+while IFS=$'\t' read -r way _; do
+  [[ $way == \#* || -z $way || $way == note ]] && continue
+  if grep -qiF -- "$way" README.md; then fail "the README keeps a copy of a way out: $way"; fi
+done <tools/package/ways-out.tsv
+
+# 4. The README links every document its moved sections went to, and each
+#    link reaches a file of the tree (an anchor, a heading of that file).
+for target in docs/man/brelvank.6 docs/BUILDING.md docs/ARCHITECTURE.md bench/README.md; do
+  grep -qF "]($target" README.md || fail "the README does not link $target"
+done
+while IFS= read -r link; do
+  file="${link%%#*}" anchor=""
+  [[ $link == *#* ]] && anchor="${link#*#}"
+  [[ -f $file ]] || { fail "the README links $link, which is not there"; continue; }
+  [[ -z $anchor ]] && continue
+  # GitHub's anchors: the heading in lower case, spaces as hyphens, other
+  # punctuation gone.
+  grep '^#' "$file" | sed 's/^#* *//' | tr '[:upper:]' '[:lower:]' | sed 's/[^a-z0-9 _-]//g; s/ /-/g' |
+    grep -qxF -- "$anchor" || fail "the README links $link: $file has no such heading"
+done < <(grep -oE '\]\([^)#:]+(#[^)]*)?\)' README.md | sed 's/^](//; s/)$//')
 
 if ((failures > 0)); then
   echo "$failures checks failed" >&2

@@ -1,27 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The show's ways out are written once, in ways-out.tsv beside this script;
-# the README's "Ways out" section and the manual page's EXIT STATUS section
-# are both made from it, so that the two cannot tell different stories.
-# Usage: ways-out.sh markdown|roff           print the section as made
-#        ways-out.sh check|write README MANUAL-PAGE
-# check ends with status 1, and shows the difference, when a file's section
-# is not the one the table makes; write puts the made sections in place.
+# The show's ways out are written once, in ways-out.tsv beside this script,
+# and the manual page's EXIT STATUS section is made from it; every other
+# document points to that section rather than keeping a copy that could
+# drift.
+# Usage: ways-out.sh roff                        print the section as made
+#        ways-out.sh check|write MANUAL-PAGE
+# check ends with status 1, and shows the difference, when the page's section
+# is not the one the table makes; write puts the made section in place.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 table="$here/ways-out.tsv"
-
-# Markdown, as the README shows it: the table, then the notes.
-markdown() {
-  awk -F'\t' '
-    /^#/ || NF == 0 { next }
-    $1 == "note" { notes = notes $2 "\n"; next }
-    { rows = rows "| " $1 " | " $2 " | " $3 " |\n" }
-    END {
-      printf "\n<!-- Made from tools/package/ways-out.tsv by tools/package/ways-out.sh: edit the table. -->\n\n"
-      printf "| way out | exit status | terminal |\n|---|---|---|\n%s\n%s\n", rows, notes
-    }' "$table"
-}
 
 # roff for the manual page: each exit status a tagged paragraph (ways out
 # in a row with the same status and terminal share one), then the notes.
@@ -70,26 +59,24 @@ replace_section() {
   mv "$1.partial" "$1"
 }
 
-readme_from='^### Ways out$' readme_to='^#'
 manual_from='^\.SH "EXIT STATUS"$' manual_to='^\.SH '
 
+usage="usage: $0 roff|check MANUAL-PAGE|write MANUAL-PAGE"
 case "${1:-}" in
-  markdown) markdown ;;
-  roff) roff ;;
+  roff)
+    (($# == 1)) || { echo "$usage" >&2; exit 2; }
+    roff
+    ;;
   check)
-    (($# == 3)) || { echo "usage: $0 check README MANUAL-PAGE" >&2; exit 2; }
-    status=0
-    diff -u --label "$2 (Ways out)" --label "made from $table" <(section "$2" "$readme_from" "$readme_to") <(markdown) ||
-      status=1
-    diff -u --label "$3 (EXIT STATUS)" --label "made from $table" <(section "$3" "$manual_from" "$manual_to") <(roff) ||
-      status=1
-    ((status == 0)) || echo "ways out drifted from $table: bash $0 write $2 $3 mends it" >&2
-    exit "$status"
+    (($# == 2)) || { echo "$usage" >&2; exit 2; }
+    grep -q "$manual_from" "$2" || { echo "$2 has no EXIT STATUS section" >&2; exit 1; }
+    diff -u --label "$2 (EXIT STATUS)" --label "made from $table" <(section "$2" "$manual_from" "$manual_to") <(roff) ||
+      { echo "the ways out drifted from $table: bash $0 write $2 mends it" >&2; exit 1; }
     ;;
   write)
-    (($# == 3)) || { echo "usage: $0 write README MANUAL-PAGE" >&2; exit 2; }
-    markdown | replace_section "$2" "$readme_from" "$readme_to"
-    roff | replace_section "$3" "$manual_from" "$manual_to"
+    (($# == 2)) || { echo "$usage" >&2; exit 2; }
+    grep -q "$manual_from" "$2" || { echo "$2 has no EXIT STATUS section" >&2; exit 1; }
+    roff | replace_section "$2" "$manual_from" "$manual_to"
     ;;
-  *) echo "usage: $0 markdown|roff|check README MANUAL-PAGE|write README MANUAL-PAGE" >&2; exit 2 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/linux/cp437_font.h"
@@ -160,8 +161,8 @@ TEST(TextPicture, TheFontIsCodePage437FromTheConsoleFont) {
   for (std::uint8_t bits : glyph(0xC4)) full_rows += bits == 0xFF ? 1 : 0;
   EXPECT_EQ(full_rows, 1);
   // The letters of the reports, each drawn and each its own.
-  for (int code : {'E', 'r', 'o', ':', '5', '3', 'F', 'B', 'Q', 'P', 'L', 'V', 'G', 'A', '.'})
-    EXPECT_GT(lit_rows(code), 0) << char(code);
+  for (const char letter : std::string_view("Error:53FBQPLVGA."))
+    EXPECT_GT(lit_rows(static_cast<unsigned char>(letter)), 0) << letter;
   EXPECT_NE(glyph('E'), glyph('F'));
   EXPECT_NE(glyph('O'), glyph('0'));
 }

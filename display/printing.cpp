@@ -72,6 +72,7 @@ void Display::put_character(std::uint8_t character) {
     if (output_column_ <= state_.text_columns) ++output_column_;
     return;
   }
+  console_.copy_output(character);
   // A pending wrap: the column stood past the last one. This line end is the
   // screen's own, so the printer does not see it.
   if (state_.cursor_column > state_.text_columns) advance_line();
@@ -92,6 +93,8 @@ void Display::end_line() {
     output_column_ = 1;
     return;
   }
+  console_.copy_output(carriage_return);
+  console_.copy_output(line_feed);
   advance_line();
 }
 

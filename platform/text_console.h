@@ -24,6 +24,10 @@ class TextConsole {
 
   // One byte to a redirected standard output; write errors are ignored.
   virtual void write_output(std::uint8_t byte) = 0;
+  // One byte printed on the screen, for a screen that hands its printed
+  // bytes on as well (the window, whose log is standard output): what the
+  // printer echo would get, each line end 0Dh 0Ah. Most screens do not.
+  virtual void copy_output(std::uint8_t byte) { static_cast<void>(byte); }
   // One byte to the standard printer device (descriptor 4 if it was open at start).
   virtual void write_printer(std::uint8_t byte) = 0;
 

@@ -6,7 +6,10 @@ set -euo pipefail
 # "show" for building and running the program and its companions, "package"
 # for building its Debian package as well, "web" for building its page,
 # "tests" for everything the tests and CI's habit checks need.
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev libgif-dev)
+# The window's text screen font is made from console-data's console font,
+# read through zlib.
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev libgif-dev console-data
+  zlib1g-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 # The browser build: emscripten (with Node.js for its tools and ours) and the
 # console font of the text screen.
@@ -14,7 +17,7 @@ web_packages=(cmake ninja-build emscripten nodejs console-data)
 test_packages=("${package_packages[@]}" "${web_packages[@]}" chromium-headless-shell
   clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev
-  strace libx11-dev librsvg2-bin procps shellcheck)
+  strace libx11-dev librsvg2-bin procps shellcheck libglib2.0-bin)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/linux/linux_platform.h"
 
+#include <unistd.h>
+
 #include "platform/linux/library_environment.h"
 
 namespace brelvank::platform {
@@ -12,11 +14,38 @@ namespace {
 // the screen saver off).
 constexpr std::uint64_t ticks_without_pump = Pace::ticks_per_second;
 
+// Whether the window can be the console: the display libraries start here,
+// before the program, since what the console is decides how the program
+// starts.
+bool window_can_be_console(const ConsoleChoice& choice, SdlWindow& window) {
+  if (choice.kind != ConsoleKind::window) return false;
+  keep_libraries_from_writing();
+  return window.available();
+}
+
+// The key a console that has gone gives the key wait it leaves behind.
+constexpr std::uint8_t enter_pressed = 0x1C;
+constexpr std::uint8_t enter_released = 0x9C;
+
 }  // namespace
 
-LinuxPlatform::LinuxPlatform() {
-  // The display libraries start later, at the capability test.
+LinuxPlatform::LinuxPlatform(ConsoleChoice choice)
+    : choice_(choice),
+      window_is_console_(window_can_be_console(choice_, window_)),
+      window_console_(window_, window_is_console_, choice_.copy_to_output ? STDOUT_FILENO : -1),
+      linux_process_(choice_.kind == ConsoleKind::terminal),
+      window_keys_only_(choice_.kind == ConsoleKind::window) {
+  // The display libraries start later, at the capability test, unless the
+  // console's choice started them already.
   keep_libraries_from_writing();
+  if (window_is_console_) window_.keep_window_for_text();
+  // A window that cannot be made for the text screen leaves no console: the
+  // report's key wait is given a key at once, and the program ends as at
+  // the end of an input.
+  window_console_.set_window_lost([this] {
+    keyboard_.deliver(enter_pressed);
+    keyboard_.deliver(enter_released);
+  });
   // Before the process installs the handlers that write to it.
   open_signal_wake();
   pace_.set_wait([this](std::int64_t until_ns) { return wait(until_ns); });
@@ -69,7 +98,7 @@ void LinuxPlatform::serve() {
   ready_ = {};
   // Events are read only when the connection has some, or where it cannot
   // be waited on (then in every slice), and now and then for SDL's upkeep.
-  const bool unwatched = window_.is_open() && window_.event_descriptor() < 0;
+  const bool unwatched = window_.has_window() && window_.event_descriptor() < 0;
   if (ready.window || unwatched || pace_.ticks() - last_pump_tick_ >= ticks_without_pump) {
     last_pump_tick_ = pace_.ticks();
     window_called_ = true;
@@ -100,6 +129,21 @@ LinuxPace::ShowResult LinuxPlatform::show() {
   if (!window_.change_waiting()) return {};
   if (window_.present_if_due()) return {.presented = true};
   return {.not_before_ns = window_.next_present_ns()};
+}
+
+TextConsole& LinuxPlatform::chosen_console() {
+  if (choice_.kind == ConsoleKind::window) return window_console_;
+  return console_;
+}
+
+StandardInput& LinuxPlatform::chosen_input() {
+  if (choice_.kind == ConsoleKind::terminal) return standard_input_;
+  if (window_is_console_) return window_input_;
+  return no_input_;
+}
+
+void LinuxPlatform::hold_report() {
+  if (choice_.kind == ConsoleKind::window) window_console_.hold_report();
 }
 
 int LinuxPlatform::exit_status(int program_status) const {

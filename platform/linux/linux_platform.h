@@ -2,6 +2,7 @@
 #pragma once
 // The real platform: SDL2 window, terminal, time of day, files, process.
 
+#include "platform/linux/console_choice.h"
 #include "platform/linux/linux_process.h"
 #include "platform/linux/linux_standard_input.h"
 #include "platform/linux/linux_time_and_pace.h"
@@ -9,6 +10,8 @@
 #include "platform/linux/terminal_console.h"
 #include "platform/linux/terminal_keys.h"
 #include "platform/linux/wake_sources.h"
+#include "platform/linux/window_text_console.h"
+#include "platform/null_parts.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -16,7 +19,9 @@ namespace brelvank::platform {
 
 class LinuxPlatform final {
  public:
-  LinuxPlatform();
+  // The console as chosen at start (see console_choice.h); by default the
+  // terminal's rules.
+  explicit LinuxPlatform(ConsoleChoice choice = {});
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
@@ -24,6 +29,11 @@ class LinuxPlatform final {
   Platform& parts() { return parts_; }
   // The process's exit status for the status the program ended with.
   int exit_status(int program_status) const;
+  // After the program's end, where the window is the console: a report it
+  // printed stays in the window until a key or the close button.
+  void hold_report();
+  // Whether the window is the console (a display could be reached for it).
+  bool window_is_console() const { return window_is_console_; }
 
  private:
   // The pace's one wait: until real time reaches until_ns, or a source (the
@@ -40,18 +50,27 @@ class LinuxPlatform final {
   // The process proxy hands the program's control to the window as well.
   class Process final : public ProcessState {
    public:
-    Process(LinuxProcess& process, SdlWindow& window) : process_(process), window_(window) {}
+    Process(LinuxProcess& process, SdlWindow& window, const bool& window_keys_only)
+        : process_(process), window_(window), window_keys_only_(window_keys_only) {}
     void start(ProgramControl& control) override {
       window_.set_program_control(&control);
       process_.start(control);
     }
     void give_back() override { process_.give_back(); }
-    bool input_is_console() const override { return process_.input_is_console(); }
+    // With the window as the console, its keys are the console's while it is there.
+    bool input_is_console() const override {
+      return window_keys_only_ ? window_.has_window() : process_.input_is_console();
+    }
 
    private:
     LinuxProcess& process_;
     SdlWindow& window_;
+    const bool& window_keys_only_;
   };
+
+  // The parts the choice gives the program.
+  TextConsole& chosen_console();
+  StandardInput& chosen_input();
 
   LinuxPace pace_;
   Keyboard keyboard_{pace_};
@@ -61,8 +80,18 @@ class LinuxPlatform final {
   TerminalConsole console_;
   TerminalKeySource terminal_keys_;
   SdlWindow window_{keyboard_};
+  ConsoleChoice choice_;
+  // Decided before the program starts: whether the window is the console,
+  // which needs a display that can be reached (SDL's video started now).
+  bool window_is_console_;
+  WindowTextConsole window_console_;
+  // Where the window was to be the console but none can be had: no key can
+  // ever come, and a key wait ends the program as the end of an input does.
+  LinuxStandardInput no_input_{-1};
+  NoStandardInput window_input_;
   LinuxProcess linux_process_;
-  Process process_{linux_process_, window_};
+  Process process_{linux_process_, window_, window_keys_only_};
+  bool window_keys_only_;
   SourceWait sources_;
   SourcesReady ready_;
   std::uint64_t last_pump_tick_ = 0;
@@ -72,7 +101,8 @@ class LinuxPlatform final {
   bool window_called_ = true;
   std::uint64_t presents_seen_ = 0;
   bool serving_ = false;
-  Platform parts_{window_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
+  Platform parts_{window_, chosen_console(), keyboard_, chosen_input(), time_of_day_,
+                  pace_,   files_,           process_};
 };
 
 }  // namespace brelvank::platform

@@ -126,7 +126,7 @@ void repair_terminal() {
 
 void LinuxProcess::start(ProgramControl& control) {
   control_ = &control;
-  input_is_console_ = isatty(STDIN_FILENO) == 1;
+  input_is_console_ = terminal_is_console_ && isatty(STDIN_FILENO) == 1;
   termination_arrived.store(false);
 
   if (input_is_console_ && tcgetattr(STDIN_FILENO, &saved_terminal_modes) == 0) {

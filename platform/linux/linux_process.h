@@ -29,6 +29,10 @@ bool is_termination_signal(int signal_number);
 
 class LinuxProcess final : public ProcessState {
  public:
+  // terminal_is_console false: a terminal on standard input is left alone
+  // (the window is the console); signals are handled all the same.
+  explicit LinuxProcess(bool terminal_is_console = true) : terminal_is_console_(terminal_is_console) {}
+
   void start(ProgramControl& control) override;
   void give_back() override;
   bool input_is_console() const override { return input_is_console_; }
@@ -57,6 +61,7 @@ class LinuxProcess final : public ProcessState {
   void stop_for_job_control();
 
   ProgramControl* control_ = nullptr;
+  bool terminal_is_console_;
   bool input_is_console_ = false;
   bool started_ = false;
   int late_termination_ = 0;

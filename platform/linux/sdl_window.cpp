@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/cp437_font.h"
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_icon.h"
 
@@ -27,6 +28,8 @@ SdlWindow::SdlWindow(Keyboard& keyboard) : keys_(keyboard) { pixel_table_.fill(x
 
 SdlWindow::~SdlWindow() {
   close();
+  text_ = nullptr;
+  take_window_away();
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -79,6 +82,18 @@ bool SdlWindow::available() {
 void SdlWindow::open() {
   screen().clear();
   if (open_) return;
+  make_window();
+  open_ = true;
+  // The picture takes the text screen's place.
+  text_ = nullptr;
+  redraw_all_ = true;
+  schedule_.restart();
+  present();
+  start_times_.first_present_ns = steady_ns();
+}
+
+void SdlWindow::make_window() {
+  if (window_ != nullptr) return;
   if (!available()) throw SurfaceUnavailable("no display can be reached");
 
   SDL_Rect usable{0, 0, 640, 480 + title_bar_allowance};
@@ -105,12 +120,7 @@ void SdlWindow::open() {
   note_refresh_rate();
   SDL_DisableScreenSaver();
   start_times_.screen_saver_held_ns = steady_ns();
-  open_ = true;
   fullscreen_ = false;
-  redraw_all_ = true;
-  schedule_.restart();
-  present();
-  start_times_.first_present_ns = steady_ns();
 }
 
 bool SdlWindow::open_renderer() {
@@ -122,13 +132,41 @@ void SdlWindow::close() {
   if (!open_) return;
   // The last change (the end of the exit fade) is seen before the window goes.
   present();
+  open_ = false;
+  if (!keep_for_text_ && text_ == nullptr) take_window_away();
+}
+
+void SdlWindow::take_window_away() {
+  if (window_ == nullptr) return;
   if (fullscreen_) SDL_ShowCursor(SDL_ENABLE);
   destroy_window();
-  open_ = false;
   fullscreen_ = false;
   SDL_EnableScreenSaver();
   // No key can be let go in a window that is gone.
   keys_.release_held_keys();
+}
+
+void SdlWindow::show_text(const TextGrid& grid) {
+  make_window();
+  const bool first = text_ == nullptr;
+  text_ = &grid;
+  text_changed_ = true;
+  if (first) {
+    redraw_all_ = true;
+    schedule_.restart();
+  }
+  changed();
+}
+
+void SdlWindow::text_changed() {
+  if (text_ == nullptr) return;
+  text_changed_ = true;
+  changed();
+}
+
+void SdlWindow::stop_text() {
+  text_ = nullptr;
+  if (!open_) take_window_away();
 }
 
 void SdlWindow::destroy_window() {
@@ -153,6 +191,7 @@ void SdlWindow::destroy_window() {
 }
 
 bool SdlWindow::anything_to_present() const {
+  if (text_ != nullptr) return window_ != nullptr && (text_changed_ || redraw_all_ || send_all_);
   return open_ && (redraw_all_ || send_all_ || screen().changed());
 }
 
@@ -188,7 +227,7 @@ void SdlWindow::pump_events() {
       case SDL_KEYUP: {
         const bool pressed = event.type == SDL_KEYDOWN;
         const bool repeat = event.key.repeat != 0;
-        if (open_ && pressed && !repeat && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+        if (window_ != nullptr && pressed && !repeat && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
             (event.key.keysym.mod & KMOD_ALT) != 0) {
           toggle_fullscreen();
         }
@@ -206,7 +245,7 @@ void SdlWindow::pump_events() {
             close_requested = true;
             break;
           case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            if (open_) note_refresh_rate();
+            if (window_ != nullptr) note_refresh_rate();
             redraw_all_ = true;
             break;
           case SDL_WINDOWEVENT_EXPOSED:
@@ -252,6 +291,12 @@ bool SdlWindow::present_if_due() {
 }
 
 void SdlWindow::present() {
+  if (window_ == nullptr) return;
+  if (text_ != nullptr) {
+    present_text();
+    ++presents_;
+    return;
+  }
   if (!open_) return;
   if (renderer_ != nullptr) {
     present_to_renderer(redraw_all_);
@@ -386,6 +431,147 @@ void SdlWindow::present_to_renderer(bool redraw_all) {
   if (sent_.empty()) return;
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+}  // namespace brelvank::platform
+
+namespace brelvank::platform {
+
+void SdlWindow::present_text() {
+  // The text screen changes seldom and little: it is drawn and sent whole.
+  if (text_changed_) {
+    text_picture_.draw(*text_, cp437_glyphs);
+    text_changed_ = false;
+  }
+  redraw_all_ = false;
+  send_all_ = false;
+  if (renderer_ != nullptr) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    if (texture_ == nullptr || width != output_width_ || height != output_height_) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      output_width_ = width;
+      output_height_ = height;
+      texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      if (texture_ == nullptr) return;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      output_pixels_ =
+          std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    }
+    text_picture_.show({output_pixels_.data(), width, height, width});
+    SDL_UpdateTexture(texture_, nullptr, output_pixels_.data(), width * 4);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    sent_.assign(1, {0, 0, width, height});
+    return;
+  }
+  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  framebuffer_ = surface;
+  framebuffer_width_ = surface->w;
+  framebuffer_height_ = surface->h;
+  SDL_Surface* target = surface;
+  const SDL_PixelFormat& format = *surface->format;
+  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (staging_ == nullptr) return;
+    }
+    target = staging_;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  text_picture_.show({static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target == staging_) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+  sent_.assign(1, {0, 0, surface->w, surface->h});
+  SDL_UpdateWindowSurface(window_);
+}
+
+namespace {
+
+bool only_a_modifier(SDL_Scancode key) {
+  switch (key) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_MODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool SdlWindow::handle_hold_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      // A key held from before repeats; only a new press counts, and as on a
+      // PC, a shift key alone is no key.
+      if (event.key.repeat != 0 || only_a_modifier(event.key.keysym.scancode)) return false;
+      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        toggle_fullscreen();
+        return false;
+      }
+      return true;
+    case SDL_QUIT:
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          send_all_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          redraw_all_ = true;
+          break;
+        default:
+          break;
+      }
+      return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redraw_all_ = true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SdlWindow::hold_text_until_key() {
+  if (text_ == nullptr || window_ == nullptr) return;
+  // The program has gone: nothing is told of changes or close requests now.
+  control_ = nullptr;
+  change_listener_ = nullptr;
+  present();
+  bool ended = false;
+  while (!ended) {
+    SDL_Event event;
+    // Woken now and then all the same, so that a change waiting is shown.
+    if (SDL_WaitEventTimeout(&event, 250) != 0) {
+      ended = handle_hold_event(event);
+      while (!ended && SDL_PollEvent(&event) != 0) ended = handle_hold_event(event);
+    }
+    if (!ended && anything_to_present()) present();
+  }
+  stop_text();
 }
 
 }  // namespace brelvank::platform

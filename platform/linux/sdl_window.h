@@ -3,6 +3,8 @@
 // The graphics screen as an SDL2 window titled "BRELVANK": the indexed 320x200
 // surface scaled sharp to the 4:3 shape of a PC monitor, written straight
 // into the window's framebuffer, and only the rows that changed sent on.
+// Where the window is the console, it shows the text screen's grid as well,
+// and stays while the text screen is set.
 
 #include <array>
 #include <cstdint>
@@ -17,11 +19,14 @@
 #include "platform/pc_key_sends.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
+#include "platform/text_grid.h"
+#include "platform/text_picture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace brelvank::platform {
 
@@ -47,7 +52,27 @@ class SdlWindow final : public IndexedSurface {
   bool available() override;
   void open() override;
   void close() override;
+  // Whether the graphics screen is set; the window itself may stay for the
+  // text screen (has_window()).
   bool is_open() const override { return open_; }
+  bool has_window() const { return window_ != nullptr; }
+
+  // The window as the console: closing the graphics screen leaves the
+  // window up, for the text screen that follows.
+  void keep_window_for_text() { keep_for_text_ = true; }
+  // Shows the grid (kept by the caller, which tells of each change) in the
+  // window, made if there is none; throws SurfaceUnavailable when it cannot
+  // be made.
+  void show_text(const TextGrid& grid);
+  void text_changed();
+  // The grid is no longer shown; the window goes unless the graphics screen
+  // is set.
+  void stop_text();
+  bool shows_text() const { return text_ != nullptr; }
+  // After the program's end: the text shown stays until a key is pressed in
+  // the window or its close button is, then the window goes. Keys then are
+  // no one's; a termination signal ends the process as it would any other.
+  void hold_text_until_key();
 
   // The pace's slack work: window and key events (the close button ends the
   // program by throwing out of here, as its very last step), and presenting
@@ -84,12 +109,16 @@ class SdlWindow final : public IndexedSurface {
 
  private:
   bool anything_to_present() const;
+  void make_window();
+  void take_window_away();
+  void present_text();
+  bool handle_hold_event(const SDL_Event& event);
   void memory_written(std::size_t, std::size_t) override { changed(); }
   void palette_written(std::uint8_t, PaletteRegister, bool colour_changed) override {
     if (colour_changed) changed();
   }
   void changed() {
-    if (open_ && change_listener_) change_listener_();
+    if (window_ != nullptr && change_listener_) change_listener_();
   }
   void toggle_fullscreen();
   void note_refresh_rate();
@@ -124,6 +153,10 @@ class SdlWindow final : public IndexedSurface {
   int output_height_ = 0;
 
   bool open_ = false;
+  bool keep_for_text_ = false;
+  const TextGrid* text_ = nullptr;
+  bool text_changed_ = false;
+  TextPicture text_picture_;
   bool fullscreen_ = false;
   bool redraw_all_ = false;  // the window's pixels are new (resized, fullscreen): draw them all
   bool send_all_ = false;    // the window was exposed: send all of it again

@@ -3,7 +3,8 @@
 # Started with a standard descriptor closed, the program never takes the
 # display's connection for it: a closed standard input reads as an empty
 # redirected one (its end ends the show), a closed standard output as a
-# redirected one (the report goes nowhere and the program ends).
+# redirected one (the report goes nowhere and the program ends). With all
+# three closed no terminal is left and the window is the console.
 source "$(dirname "$0")/lib/common.bash"
 source "$(dirname "$0")/lib/process.bash"
 
@@ -26,9 +27,15 @@ tmux_start "$(program_with_pid "$missing" "DISPLAY=$DISPLAY" ">&-")"
 expect_status 0 "standard output closed"
 expect_same_modes
 
-# Both, and standard error too.
+# Both, and standard error too: no terminal is left, so the window is the
+# console, and the report waits there for a key.
 next_run
 tmux_start "$(program_with_pid "$missing" "DISPLAY=$DISPLAY" "<&- >&- 2>&-")"
+window="$(wait_for_window)" || fail "all three closed: no window for the report"
+sleep 0.5
+[[ ! -s "$WORK/status" ]] || fail "all three closed: the report in the window did not wait for a key"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key a
 expect_status 0 "all three closed"
 expect_same_modes
 echo PASS

@@ -24,10 +24,14 @@ expect_same_modes
 printf 'VGA not found.\r\n\r\nKelvaro of VOLMERANTIS greats you\r\n\r\nAny key to continue..\r\n' >"$WORK/expected"
 cmp "$WORK/output" "$WORK/expected" || { od -c "$WORK/output" >&2; fail "the redirected bytes differ"; }
 
-# A missing palette list file with a display and output redirected.
+# A missing palette list file with a display and output redirected. An
+# empty file on standard input is a redirected input whatever the other
+# descriptors are (the null device there, with no terminal anywhere, would
+# make the window the console).
 start_xvfb
 rm "$folder/brelvank.qpl"
-(cd "$folder" && "$BRELVANK" >"$WORK/output" </dev/null) || fail "status $?"
+: >"$WORK/empty-input"
+(cd "$folder" && "$BRELVANK" >"$WORK/output" <"$WORK/empty-input") || fail "status $?"
 printf 'Error: 53 \r\nFile: BRELVANK.QPL not found\r\n' >"$WORK/expected"
 cmp "$WORK/output" "$WORK/expected" || { od -c "$WORK/output" >&2; fail "the redirected bytes differ"; }
 echo PASS

@@ -22,7 +22,7 @@ set -- /bin/true "$source_dir"
 source "$source_dir/tests/e2e/lib/common.bash"
 
 for tool in dpkg dpkg-deb cpack lintian desktop-file-validate groff man Xvfb xdotool xprop import convert compare \
-  readelf rsvg-convert xmllint; do
+  readelf rsvg-convert xmllint gio; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -127,7 +127,7 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   [[ -z $warnings ]] || fail "man -l $(basename "$page"): $warnings"
 done
 desktop-file-validate "$root/usr/share/applications/brelvank.desktop" || fail "the desktop entry is not valid"
-grep -qx 'Terminal=true' "$root/usr/share/applications/brelvank.desktop" || fail "the desktop entry has no terminal"
+grep -qx 'Terminal=false' "$root/usr/share/applications/brelvank.desktop" || fail "the desktop entry asks for a terminal"
 
 # 3b. The command: --help and --version answered on standard output with
 #     status 0, anything else refused on standard error with status 2; the
@@ -249,6 +249,47 @@ xdotool key a
 expect_status_zero
 expect_same_modes
 forget_program_run
+
+# 4b. Started from its desktop entry as a menu starts it (gio launch), with
+#     no terminal emulator anywhere on the path and no terminal on any
+#     descriptor: the show runs in its window, and a key ends it. The same
+#     entry asking for a terminal cannot be started there at all.
+mkdir -p "$WORK/menu-bin" "$WORK/menu-home"
+for tool in sh dirname readlink; do ln -s "$(command -v "$tool")" "$WORK/menu-bin/$tool"; done
+menu_launch() {
+  (cd "$WORK/empty" && env -i HOME="$WORK/menu-home" PATH="$WORK/menu-bin:$root/usr/games" DISPLAY="$DISPLAY" \
+    XDG_DATA_DIRS="$root/usr/share" "$(command -v gio)" launch "$1" </dev/null >>"$WORK/menu.log" 2>&1)
+}
+sed 's/^Terminal=false$/Terminal=true/' "$root/usr/share/applications/brelvank.desktop" >"$WORK/with-terminal.desktop"
+if menu_launch "$WORK/with-terminal.desktop"; then
+  sleep 1
+  ! xdotool search --name '^BRELVANK$' >/dev/null 2>&1 || fail "a terminal emulator was found for the entry asking for one"
+fi
+grep -qi "terminal" "$WORK/menu.log" || fail "the entry asking for a terminal started without complaint: $(cat "$WORK/menu.log")"
+: >"$WORK/menu.log"
+menu_launch "$root/usr/share/applications/brelvank.desktop" || fail "gio launch failed: $(cat "$WORK/menu.log")"
+window="$(wait_for_window)" || fail "the desktop entry opened no window: $(cat "$WORK/menu.log")"
+menu_pid="$(xdotool getwindowpid "$window")"
+deadline=$((SECONDS + WAIT_SECONDS))
+while :; do
+  import -window "$window" "$WORK/menu.png"
+  colours="$(convert "$WORK/menu.png" -format '%k' info:)"
+  ((colours > 3 || SECONDS >= deadline)) && break
+  sleep 0.2
+done
+((colours > 3)) || fail "the desktop entry's show has no picture ($colours colours)"
+for fd in 0 1 2; do
+  target="$(readlink "/proc/$menu_pid/fd/$fd" 2>/dev/null || echo closed)"
+  [[ $target != /dev/pts/* && $target != /dev/tty* ]] || fail "the menu's show has a terminal on descriptor $fd: $target"
+done
+sleep 1
+kill -0 "$menu_pid" 2>/dev/null || fail "the menu's show ended by itself"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key a
+deadline=$((SECONDS + WAIT_SECONDS))
+while kill -0 "$menu_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.05; done
+! kill -0 "$menu_pid" 2>/dev/null || fail "a key did not end the menu's show"
+echo "started from its desktop entry with gio launch, the show ran in its window and a key ended it"
 
 # 5. A folder holding one of the show's files, in another case, is the user's
 #    own show: the program runs there and reports the file it lacks.

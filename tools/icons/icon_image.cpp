@@ -12,6 +12,7 @@ namespace brelvank::icons {
 
 namespace {
 
+using tools::argb;
 using tools::linear_from_srgb;
 using tools::srgb_from_linear;
 
@@ -51,22 +52,20 @@ void draw(const Image& picture, const Region& part, Image& icon, const Band& ban
         const double wy = overlap(sy, top, bottom);
         for (int sx = static_cast<int>(left); sx < picture.width && sx < right; ++sx) {
           const double w = wy * overlap(sx, left, right);
-          const Rgba& p = picture.at(sx, sy);
-          red += w * linear[p.red];
-          green += w * linear[p.green];
-          blue += w * linear[p.blue];
+          const std::uint32_t p = picture.at(sx, sy);
+          red += w * linear[tools::red_of(p)];
+          green += w * linear[tools::green_of(p)];
+          blue += w * linear[tools::blue_of(p)];
           weight += w;
         }
       }
-      icon.at(x, band.top + y) = {level_from_linear(red / weight), level_from_linear(green / weight),
-                                  level_from_linear(blue / weight), 255};
+      icon.at(x, band.top + y) = argb(level_from_linear(red / weight), level_from_linear(green / weight),
+                                      level_from_linear(blue / weight));
     }
   }
 }
 
-Image transparent_icon(int size) {
-  return {size, size, std::vector<Rgba>(static_cast<std::size_t>(size * size), Rgba{0, 0, 0, 0})};
-}
+Image transparent_icon(int size) { return Image(size, size, argb(0, 0, 0, 0)); }
 
 }  // namespace
 

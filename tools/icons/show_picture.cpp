@@ -7,9 +7,9 @@
 #include "display/palette_rule.h"
 #include "files/file_table.h"
 #include "files/picture_file.h"
-#include "platform/linux/sdl_window.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_graphics_surface.h"
+#include "platform/sharp_scaler.h"
 #include "services/error_code.h"
 #include "services/number_model.h"
 
@@ -58,14 +58,10 @@ Image show_picture(const std::string& picture_file, const std::string& palette_l
   }
   for (const auto& [entry, colour] : changes) display.set_palette_register(entry, colour);
 
-  Image image{platform::surface_width, platform::surface_height, {}};
-  image.pixels.reserve(static_cast<std::size_t>(image.width * image.height));
+  Image image(platform::surface_width, platform::surface_height);
   const auto memory = display.memory();
-  for (std::size_t i = 0; i < static_cast<std::size_t>(image.width * image.height); ++i) {
-    const platform::PaletteRegister colour = display.palette_register(memory[i]);
-    image.pixels.push_back({platform::eight_bit_level(colour.red), platform::eight_bit_level(colour.green),
-                            platform::eight_bit_level(colour.blue), 255});
-  }
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = platform::xrgb_pixel(display.palette_register(memory[i]));
   return image;
 }
 

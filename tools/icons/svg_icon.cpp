@@ -18,9 +18,8 @@ struct Rectangle {
   int height = 0;
 };
 
-std::uint32_t rgb(const Rgba& p) {
-  return static_cast<std::uint32_t>(p.red) << 16 | static_cast<std::uint32_t>(p.green) << 8 | p.blue;
-}
+// The colour without its opacity.
+std::uint32_t rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
 
 // A number as SVG takes it, without trailing zeros.
 std::string number(double v) {

@@ -6,8 +6,8 @@
 
 #include "companions/import/area_average.h"
 #include "companions/import/light_markers.h"
+#include "companions/shared/linear_light.h"
 #include "platform/graphics_surface.h"
-#include "tools/srgb.h"
 
 namespace brelvank::tools {
 
@@ -16,28 +16,13 @@ namespace {
 constexpr int screen_width = platform::surface_width;
 constexpr int screen_height = platform::surface_height;
 
-const std::array<float, 256>& linear_levels() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> levels{};
-    for (int v = 0; v < 256; ++v)
-      levels[static_cast<std::size_t>(v)] = static_cast<float>(linear_from_srgb(v / 255.0));
-    return levels;
-  }();
-  return table;
-}
-
-std::uint8_t srgb_level(float linear) {
-  const double v = srgb_from_linear(std::clamp(static_cast<double>(linear), 0.0, 1.0));
-  return static_cast<std::uint8_t>(std::lround(v * 255));
-}
-
 }  // namespace
 
 Rgb over_black(Rgb colour, std::uint8_t alpha) {
-  const auto& linear = linear_levels();
+  const auto& linear = linear_levels<float>();
   const float opacity = static_cast<float>(alpha) / 255.0f;
-  return {srgb_level(linear[colour.red] * opacity), srgb_level(linear[colour.green] * opacity),
-          srgb_level(linear[colour.blue] * opacity)};
+  return {level_from_linear(linear[colour.red] * opacity), level_from_linear(linear[colour.green] * opacity),
+          level_from_linear(linear[colour.blue] * opacity)};
 }
 
 Rect fitted_area(int width, int height) {
@@ -56,7 +41,7 @@ Rect fitted_area(int width, int height) {
 
 Image fit_picture(const Image& picture) {
   const Rect area = fitted_area(picture.width, picture.height);
-  const auto& linear = linear_levels();
+  const auto& linear = linear_levels<float>();
   const SourceRow row = [&](int y, std::span<float> into) {
     const std::uint32_t* pixels = picture.row(y);
     for (int x = 0; x < picture.width; ++x) {
@@ -77,7 +62,8 @@ Image fit_picture(const Image& picture) {
       const float* from = &fitted[(static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) +
                                    static_cast<std::size_t>(x)) *
                                   3];
-      screen.at(area.x + x, area.y + y) = argb(srgb_level(from[0]), srgb_level(from[1]), srgb_level(from[2]));
+      screen.at(area.x + x, area.y + y) =
+          argb(level_from_linear(from[0]), level_from_linear(from[1]), level_from_linear(from[2]));
     }
   }
   return screen;

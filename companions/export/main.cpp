@@ -8,7 +8,7 @@
 
 #include "companions/export/export_options.h"
 #include "companions/export/show_picture_png.h"
-#include "companions/export/show_reader.h"
+#include "companions/shared/show_reader.h"
 #include "companions/shared/tool_errors.h"
 #include "companions/shared/whole_files.h"
 #include "platform/posix/posix_file_system.h"

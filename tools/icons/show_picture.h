@@ -20,8 +20,9 @@ using PaletteChange = std::pair<std::uint8_t, platform::PaletteRegister>;
 
 // The 320x200 picture as the window shows it right after the start-up: the
 // default palette, then every pair of the palette list, then the changes, and
-// the picture file loaded into display memory. Throws std::runtime_error with
-// the error number when a file is one the show would refuse.
+// the picture file loaded into display memory, read as the exporter reads
+// them. Throws FileProblem, a std::runtime_error, naming the file and the
+// show's error number when a file is one the show would refuse.
 Image show_picture(const std::string& picture_file, const std::string& palette_list,
                    const std::vector<PaletteChange>& changes);
 

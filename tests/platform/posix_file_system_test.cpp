@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/posix/posix_file_system.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include "files/file_table.h"
 #include "files/picture_file.h"
 #include "platform/memory/memory_graphics_surface.h"
-#include "platform/posix/posix_file_system.h"
 #include "services/error_code.h"
 #include "tests/raised_by.h"
 

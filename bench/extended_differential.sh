@@ -7,6 +7,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/bench-extended"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELVANK_BENCH=OFF >/dev/null
+cmake -S "$root" --preset bench-extended >/dev/null
 cmake --build "$build" --target brelvank_tests >/dev/null
 BRELVANK_DIFFERENTIAL_OPERANDS="${1:-5000000}" "$build/tests/brelvank_tests" --gtest_filter='SoftExtended.*'

@@ -21,8 +21,6 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,11 +32,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/x_server_reader.h"
 #include "platform/sharp_scaler.h"
 #include "services/clock.h"
 #include "services/number_model.h"
@@ -81,53 +81,14 @@ std::string self_folder() {
   return folder_of(buffer);
 }
 
-std::uint32_t big_endian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+// The X server's screen, or the end of the tool.
+bench::XvfbFramebuffer open_framebuffer(const std::string& path) {
+  try {
+    return bench::XvfbFramebuffer(path);
+  } catch (const std::exception& failure) {
+    fail(failure.what());
+  }
 }
-
-// The X server's screen, as Xvfb keeps it in a file of window-dump format.
-class Framebuffer {
- public:
-  explicit Framebuffer(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) fail("no framebuffer at " + path);
-    struct stat status {};
-    fstat(fd, &status);
-    const auto size = static_cast<std::size_t>(status.st_size);
-    void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED) fail("cannot map the framebuffer");
-    const auto* base = static_cast<const std::uint8_t*>(map);
-    const std::uint32_t header_size = big_endian(base);
-    width_ = big_endian(base + 4 * 4);
-    height_ = big_endian(base + 5 * 4);
-    const std::uint32_t bits_per_pixel = big_endian(base + 11 * 4);
-    bytes_per_line_ = big_endian(base + 12 * 4);
-    const std::uint32_t colours = big_endian(base + 19 * 4);
-    pixels_ = base + header_size + colours * 12;
-    if (bits_per_pixel != 32) fail("the framebuffer is not 32 bits a pixel");
-  }
-  std::uint32_t pixel(int x, int y) const {
-    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width_ || static_cast<std::uint32_t>(y) >= height_)
-      return 0;
-    const auto* row = reinterpret_cast<const volatile std::uint32_t*>(pixels_ + static_cast<std::size_t>(y) *
-                                                                                    bytes_per_line_);
-    return row[x] & 0xFFFFFF;
-  }
-  // A digest of a sparse grid of the screen: enough to see a window appear.
-  std::uint64_t sparse_digest() const {
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (std::uint32_t y = 0; y < height_; y += 16)
-      for (std::uint32_t x = 0; x < width_; x += 16)
-        hash = (hash ^ pixel(static_cast<int>(x), static_cast<int>(y))) * 1099511628211ULL;
-    return hash;
-  }
-
- private:
-  const std::uint8_t* pixels_ = nullptr;
-  std::uint32_t width_ = 0, height_ = 0, bytes_per_line_ = 0;
-};
 
 // A few picture pixels of each of the nine entries whose eight neighbours
 // hold it too, so that the scaling leaves them their own colour.
@@ -158,39 +119,10 @@ Spots picture_spots(const std::string& data) {
   return spots;
 }
 
-bool titled(Display* display, Window window, const char* title) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool same = std::strcmp(title, name) == 0;
-  XFree(name);
-  return same;
-}
-
-Window find_window(Display* display, Window parent, int depth) {
-  Window root_return = 0, parent_return = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes attributes{};
-    if (titled(display, children[i], "BRELVANK") &&
-        XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
-      found = children[i];
-    } else if (depth > 0) {
-      found = find_window(display, children[i], depth - 1);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-int ignore_errors(Display*, XErrorEvent*) { return 0; }
-
 // The screen positions of the spots in the program's window, once it is mapped.
 bool screen_spots(Display* display, const Spots& picture,
                   std::array<std::vector<std::pair<int, int>>, lights>& out) {
-  const Window window = find_window(display, DefaultRootWindow(display), 2);
+  const Window window = bench::find_titled_window(display, "BRELVANK");
   if (window == 0) return false;
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
@@ -272,7 +204,7 @@ pid_t start_xvfb(const std::string& fbdir, const char* number, std::string& disp
 }
 
 // Which of the nine lights the screen shows now, a bit each.
-unsigned lit_mask(const Framebuffer& screen,
+unsigned lit_mask(const bench::XvfbFramebuffer& screen,
                   const std::array<std::vector<std::pair<int, int>>, lights>& spots) {
   unsigned mask = 0;
   for (std::size_t light = 0; light < lights; ++light)
@@ -282,7 +214,8 @@ unsigned lit_mask(const Framebuffer& screen,
 }
 
 Run measure_once(const std::string& program, const std::string& data, const std::string& display_name,
-                 const std::string& probe, const Framebuffer& screen, const Spots& picture, double seconds) {
+                 const std::string& probe, const bench::XvfbFramebuffer& screen, const Spots& picture,
+                 double seconds) {
   const std::string probe_file = "/tmp/brelvank-probe-" + std::to_string(getpid());
   ::unlink(probe_file.c_str());
   const std::uint64_t blank = screen.sparse_digest();
@@ -293,7 +226,7 @@ Run measure_once(const std::string& program, const std::string& data, const std:
     if (display == nullptr) nap_ns(10'000'000);
   }
   if (display == nullptr) fail("cannot reach " + display_name);
-  XSetErrorHandler(ignore_errors);
+  bench::ignore_x_errors();
 
   int terminal = -1;
   winsize size{30, 100, 0, 0};
@@ -510,7 +443,7 @@ int main(int argc, char** argv) {
   const std::string fbdir = mkdtemp(fbdir_template);
   std::string display;
   const pid_t xvfb = start_xvfb(fbdir, arg(4), display);
-  const Framebuffer screen(fbdir + "/Xvfb_screen0");
+  const bench::XvfbFramebuffer screen = open_framebuffer(fbdir + "/Xvfb_screen0");
   const std::vector<pid_t> spinners = busy ? start_spinners() : std::vector<pid_t>{};
   std::printf("the real program %s in a real window on Xvfb %s, 1280x1024%s\n", program.c_str(),
               display.c_str(), busy ? ", every core kept busy by a spinning process" : "");

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "bench/x_server_reader.h"
+
 namespace {
 
 std::int64_t realtime_ns() {
@@ -28,38 +30,6 @@ void nap() {
   const timespec ms{0, 1'000'000};
   nanosleep(&ms, nullptr);
 }
-
-bool titled(Display* display, Window window, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool same = title == name;
-  XFree(name);
-  return same;
-}
-
-// A mapped window with the title among the root's children or theirs (a
-// window manager reparents).
-Window find(Display* display, Window parent, const std::string& title, int depth) {
-  Window root_return = 0;
-  Window parent_return = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XWindowAttributes attributes{};
-    if (titled(display, children[i], title) && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      found = children[i];
-    } else if (depth > 0) {
-      found = find(display, children[i], title, depth - 1);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
 bool any_lit(Display* display, Window window) {
   XWindowAttributes attributes{};
@@ -88,16 +58,15 @@ int main(int argc, char** argv) {
     std::fputs("window_watch: no X display\n", stderr);
     return 1;
   }
-  XSetErrorHandler(ignore_errors);
+  brelvank::bench::ignore_x_errors();
   const std::string title = argv[2];
-  const Window root = DefaultRootWindow(display);
   if (std::strcmp(argv[1], "gone") == 0) {
-    while (find(display, root, title, 2) != 0) nap();
+    while (brelvank::bench::find_titled_window(display, title) != 0) nap();
     std::printf("gone %lld\n", static_cast<long long>(realtime_ns()));
     return 0;
   }
   Window window = 0;
-  while ((window = find(display, root, title, 2)) == 0) nap();
+  while ((window = brelvank::bench::find_titled_window(display, title)) == 0) nap();
   std::printf("mapped %lld\n", static_cast<long long>(realtime_ns()));
   std::fflush(stdout);
   while (!any_lit(display, window)) nap();

@@ -48,11 +48,13 @@ constexpr std::uint32_t xrgb_pixel(PaletteRegister colour) {
 using PixelTable = std::array<std::uint32_t, palette_entries>;
 PixelTable pixel_table(std::span<const PaletteRegister, palette_entries> palette);
 
+// A rectangle of whole pixels: its top left corner and its size.
 struct ScreenRect {
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
@@ -88,13 +90,7 @@ struct OutputImage {
 };
 
 // A band of output rows that was drawn: rows [y, y + height), x to x + width.
-struct OutputBand {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const OutputBand&, const OutputBand&) = default;
-};
+using OutputBand = ScreenRect;
 
 // Draws the whole picture into the image, bars black; returns the bands of the
 // letterbox it wrote. For a single picture; a display that keeps drawing the

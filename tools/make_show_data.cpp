@@ -22,13 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "companions/shared/show_lights.h"
+
 namespace {
 
 constexpr int width = 320;
 constexpr int height = 200;
 
 // The entries the show lights, in lighting order.
-constexpr std::array<std::uint8_t, 9> flash_entries{2, 3, 4, 5, 6, 7, 8, 255, 254};
+constexpr const auto& flash_entries = brelvank::tools::light_entries;
 
 // The static entries of the design, and their colours (6-bit levels).
 namespace entry {

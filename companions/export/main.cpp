@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "brelvank_version.h"
 #include "companions/export/export_options.h"
 #include "companions/export/show_picture_png.h"
-#include "companions/export/show_reader.h"
+#include "companions/shared/show_reader.h"
 #include "companions/shared/tool_errors.h"
 #include "companions/shared/whole_files.h"
 #include "platform/posix/posix_file_system.h"
@@ -20,14 +19,7 @@ using namespace brelvank::tools;
 
 int run(const std::vector<std::string>& arguments) {
   const ExportOptions options = parse_export_options(arguments);
-  if (options.help) {
-    std::fputs(export_help().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("brelvank-export %s\n", brelvank::version);
-    return 0;
-  }
+  if (answered_help_or_version("brelvank-export", options.help, options.version, export_help)) return 0;
   // The show's own file rules: the fixed names in the current folder, an
   // upper-case name serving as well.
   brelvank::platform::PosixFileSystem files;

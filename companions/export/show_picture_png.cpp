@@ -27,10 +27,9 @@ std::vector<std::uint8_t> preview_png(const ShowScreen& screen, int scale) {
   const int height = platform::surface_height * 6 / 5 * scale;
   std::array<std::uint8_t, platform::display_memory_size> memory{};
   std::copy(screen.pixels.begin(), screen.pixels.end(), memory.begin());
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const platform::OutputImage out{pixels.data(), width, height, width};
-  platform::scale_picture(memory, platform::pixel_table(screen.palette), out);
-  return xrgb_png(width, height, pixels);
+  Image image(width, height);
+  platform::scale_picture(memory, platform::pixel_table(screen.palette), image.output());
+  return rgb_png(image);
 }
 
 }  // namespace brelvank::tools

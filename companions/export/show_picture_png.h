@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "companions/export/show_reader.h"
+#include "companions/shared/show_reader.h"
 
 namespace brelvank::tools {
 

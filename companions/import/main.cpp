@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "brelvank_version.h"
 #include "companions/import/import_options.h"
 #include "companions/import/show_files_out.h"
 #include "companions/import/show_from_picture.h"
@@ -22,14 +21,7 @@ using namespace brelvank::tools;
 
 int run(const std::vector<std::string>& arguments) {
   const ImportOptions options = parse_import_options(arguments);
-  if (options.help) {
-    std::fputs(import_help().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("brelvank-import %s\n", brelvank::version);
-    return 0;
-  }
+  if (answered_help_or_version("brelvank-import", options.help, options.version, import_help)) return 0;
   if (!std::filesystem::is_directory(options.output_dir)) {
     throw FileProblem(options.output_dir +
                       (std::filesystem::exists(options.output_dir) ? ": not a folder" : ": no such folder"));

@@ -30,8 +30,11 @@ void check(liq_error error, const char* what) {
 
 }  // namespace
 
-Quantised quantise(std::span<const std::uint8_t> rgba, int width, int height,
-                   std::span<const std::uint8_t> importance, int max_colours) {
+Quantised quantise(const Image& picture, std::span<const std::uint8_t> importance, int max_colours) {
+  const int width = picture.width;
+  const int height = picture.height;
+  // The reducer takes RGBA bytes, and keeps a pointer to them until it is done.
+  const std::vector<std::uint8_t> rgba = rgba_bytes(picture);
   std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
   if (!attr) throw std::bad_alloc();
   check(liq_set_max_colors(attr.get(), max_colours), "colour count");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "companions/shared/colour_levels.h"
+#include "companions/shared/image.h"
 
 namespace brelvank::tools {
 
@@ -16,10 +17,9 @@ struct Quantised {
   std::vector<std::uint8_t> indices;
 };
 
-// Opaque RGBA pixels, width x height, to at most max_colours colours (2 to
-// 256), dithered. Pixels whose importance is 0 do not shape the palette
-// (they are painted over afterwards) but are still given an index.
-Quantised quantise(std::span<const std::uint8_t> rgba, int width, int height,
-                   std::span<const std::uint8_t> importance, int max_colours);
+// An opaque image to at most max_colours colours (2 to 256), dithered.
+// Pixels whose importance is 0 do not shape the palette (they are painted
+// over afterwards) but are still given an index.
+Quantised quantise(const Image& picture, std::span<const std::uint8_t> importance, int max_colours);
 
 }  // namespace brelvank::tools

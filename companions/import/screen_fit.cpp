@@ -6,8 +6,8 @@
 
 #include "companions/import/area_average.h"
 #include "companions/import/light_markers.h"
+#include "companions/shared/linear_light.h"
 #include "platform/graphics_surface.h"
-#include "tools/srgb.h"
 
 namespace brelvank::tools {
 
@@ -16,28 +16,13 @@ namespace {
 constexpr int screen_width = platform::surface_width;
 constexpr int screen_height = platform::surface_height;
 
-const std::array<float, 256>& linear_levels() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> levels{};
-    for (int v = 0; v < 256; ++v)
-      levels[static_cast<std::size_t>(v)] = static_cast<float>(linear_from_srgb(v / 255.0));
-    return levels;
-  }();
-  return table;
-}
-
-std::uint8_t srgb_level(float linear) {
-  const double v = srgb_from_linear(std::clamp(static_cast<double>(linear), 0.0, 1.0));
-  return static_cast<std::uint8_t>(std::lround(v * 255));
-}
-
 }  // namespace
 
 Rgb over_black(Rgb colour, std::uint8_t alpha) {
-  const auto& linear = linear_levels();
+  const auto& linear = linear_levels<float>();
   const float opacity = static_cast<float>(alpha) / 255.0f;
-  return {srgb_level(linear[colour.red] * opacity), srgb_level(linear[colour.green] * opacity),
-          srgb_level(linear[colour.blue] * opacity)};
+  return {level_from_linear(linear[colour.red] * opacity), level_from_linear(linear[colour.green] * opacity),
+          level_from_linear(linear[colour.blue] * opacity)};
 }
 
 Rect fitted_area(int width, int height) {
@@ -54,47 +39,45 @@ Rect fitted_area(int width, int height) {
   return {(screen_width - columns) / 2, 0, columns, screen_height};
 }
 
-std::vector<std::uint8_t> fit_picture(const PngPicture& picture) {
+Image fit_picture(const Image& picture) {
   const Rect area = fitted_area(picture.width, picture.height);
-  const auto& linear = linear_levels();
+  const auto& linear = linear_levels<float>();
   const SourceRow row = [&](int y, std::span<float> into) {
-    const std::uint8_t* pixel =
-        &picture.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4];
-    for (int x = 0; x < picture.width; ++x, pixel += 4) {
+    const std::uint32_t* pixels = picture.row(y);
+    for (int x = 0; x < picture.width; ++x) {
       // Over black: the colour in linear light weighted by its opacity.
-      const float alpha = static_cast<float>(pixel[3]) / 255.0f;
-      for (std::size_t k = 0; k < 3; ++k)
-        into[static_cast<std::size_t>(x) * 3 + k] = linear[pixel[k]] * alpha;
+      const std::uint32_t pixel = pixels[x];
+      const float alpha = static_cast<float>(alpha_of(pixel)) / 255.0f;
+      const std::size_t at = static_cast<std::size_t>(x) * 3;
+      into[at] = linear[red_of(pixel)] * alpha;
+      into[at + 1] = linear[green_of(pixel)] * alpha;
+      into[at + 2] = linear[blue_of(pixel)] * alpha;
     }
   };
   const std::vector<float> fitted =
       area_average(picture.width, picture.height, 3, row, area.width, area.height);
-  std::vector<std::uint8_t> screen(static_cast<std::size_t>(screen_width * screen_height) * 4, 0);
-  for (std::size_t i = 3; i < screen.size(); i += 4) screen[i] = 255;
+  Image screen(screen_width, screen_height, argb(0, 0, 0));
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
       const float* from = &fitted[(static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width) +
                                    static_cast<std::size_t>(x)) *
                                   3];
-      std::uint8_t* to = &screen[(static_cast<std::size_t>(area.y + y) * screen_width +
-                                  static_cast<std::size_t>(area.x + x)) *
-                                 4];
-      for (std::size_t k = 0; k < 3; ++k) to[k] = srgb_level(from[k]);
+      screen.at(area.x + x, area.y + y) =
+          argb(level_from_linear(from[0]), level_from_linear(from[1]), level_from_linear(from[2]));
     }
   }
   return screen;
 }
 
-std::vector<int> fit_lights(const PngPicture& mask) {
+std::vector<int> fit_lights(const Image& mask) {
   const Rect area = fitted_area(mask.width, mask.height);
   constexpr int lights = static_cast<int>(light_markers.size());
   const SourceRow row = [&](int y, std::span<float> into) {
     std::fill(into.begin(), into.end(), 0.0f);
-    const std::uint8_t* pixel =
-        &mask.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) * 4];
-    for (int x = 0; x < mask.width; ++x, pixel += 4) {
-      if (pixel[3] == 0) continue;
-      if (const auto light = marked_light({pixel[0], pixel[1], pixel[2]})) {
+    const std::uint32_t* pixels = mask.row(y);
+    for (int x = 0; x < mask.width; ++x) {
+      if (alpha_of(pixels[x]) == 0) continue;
+      if (const auto light = marked_light(rgb_of(pixels[x]))) {
         into[static_cast<std::size_t>(x) * lights + static_cast<std::size_t>(*light)] = 1.0f;
       }
     }

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "companions/shared/png_file.h"
+#include "companions/shared/colour_levels.h"
+#include "companions/shared/image.h"
 #include "companions/shared/rect.h"
 
 namespace brelvank::tools {
@@ -22,14 +23,14 @@ Rgb over_black(Rgb colour, std::uint8_t alpha);
 // for this screen and covers it pixel for pixel. The rest is letterbox.
 Rect fitted_area(int width, int height);
 
-// 320x200 opaque RGBA pixels: the picture over black, averaged by area in
+// The 320x200 screen, opaque: the picture over black, averaged by area in
 // linear light, inside its fitted area; black letterbox around it.
-std::vector<std::uint8_t> fit_picture(const PngPicture& picture);
+Image fit_picture(const Image& picture);
 
 inline constexpr int no_light = -1;
 // For each of the 64000 screen pixels, the light 0..8 whose marker covers
 // most of it, or no_light; a marker covers every screen pixel it touches, so
 // the smallest marked area still becomes a light.
-std::vector<int> fit_lights(const PngPicture& mask);
+std::vector<int> fit_lights(const Image& mask);
 
 }  // namespace brelvank::tools

@@ -69,8 +69,8 @@ ShowMade take_indexed(const PictureIn& picture, bool keep_light_colours) {
 
 ShowMade take_fitted(const PictureIn& picture, const PictureIn* mask, bool keep_light_colours) {
   ShowMade made;
-  const std::vector<std::uint8_t> rgba = fit_picture(picture.png);
-  std::vector<int> light_of(rgba.size() / 4, no_light);
+  const Image fitted = fit_picture(picture.png);
+  std::vector<int> light_of(fitted.pixels.size(), no_light);
   if (mask) {
     if (mask->png.width != picture.png.width || mask->png.height != picture.png.height) {
       throw FileProblem(mask->name + ": the mask is " + std::to_string(mask->png.width) + "x" +
@@ -98,8 +98,7 @@ ShowMade take_fitted(const PictureIn& picture, const PictureIn* mask, bool keep_
 
   ScreenPalette palette{};
   if (std::any_of(importance.begin(), importance.end(), [](std::uint8_t v) { return v != 0; })) {
-    Quantised quantised =
-        quantise(rgba, screen_width, screen_height, importance, static_cast<int>(free_entries.size()));
+    Quantised quantised = quantise(fitted, importance, static_cast<int>(free_entries.size()));
     // Darkest first, so that entry 0, which the show's end fades up to grey,
     // holds the picture's darkest colour: the letterbox, when there is one.
     std::vector<std::size_t> order(quantised.palette.size());
@@ -125,7 +124,10 @@ ShowMade take_fitted(const PictureIn& picture, const PictureIn* mask, bool keep_
     if (light_of[i] == no_light) continue;
     const auto p = static_cast<std::size_t>(light_of[i]);
     made.pixels[i] = light_entries[p];
-    for (std::size_t k = 0; k < 3; ++k) sums[p][k] += rgba[4 * i + k];
+    const Rgb colour = rgb_of(fitted.pixels[i]);
+    sums[p][0] += colour.red;
+    sums[p][1] += colour.green;
+    sums[p][2] += colour.blue;
     ++counts[p];
   }
   for (std::size_t p = 0; p < lights; ++p) {

@@ -42,9 +42,8 @@ Rect FrameRenderer::draw(const ShownFrame& frame) {
   }
   const bool first = !drawn_;
   const PictureRows rows = rows_to_redo(frame);
-  const platform::OutputImage out{image_.pixels.data(), image_.width, image_.height, image_.width};
   const platform::PixelTable table = platform::pixel_table(frame.palette);
-  const auto bands = scaler_.draw(memories_[frame.memory_index], table, out, rows);
+  const auto bands = scaler_.draw(memories_[frame.memory_index], table, image_.output(), rows);
   last_bands_.assign(bands.begin(), bands.end());
   drawn_ = frame;
   if (first) return {0, 0, image_.width, image_.height};

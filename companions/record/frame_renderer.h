@@ -9,11 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include "companions/record/frame_image.h"
 #include "companions/record/screen_timeline.h"
+#include "companions/shared/image.h"
+#include "companions/shared/rect.h"
 #include "platform/sharp_scaler.h"
 
 namespace brelvank::record {
+
+using tools::Image;
+using tools::Rect;
 
 class FrameRenderer {
  public:

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "companions/record/frame_image.h"
+#include "companions/shared/image.h"
+#include "companions/shared/rect.h"
 
 struct GifFileType;
 
 namespace brelvank::record {
+
+using tools::Image;
+using tools::Rect;
 
 class GifEncoder {
  public:

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "brelvank_version.h"
 #include "companions/record/options.h"
 #include "companions/record/output_files.h"
 #include "companions/record/recorder.h"
+#include "companions/shared/tool_errors.h"
 #include "companions/shared/whole_files.h"
 
 namespace {
@@ -91,25 +91,10 @@ int run(const Options& options) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  try {
-    options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const OptionError& error) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program_name, error.what(),
-                 program_name);
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(help_text().c_str(), stdout);
+int record(const std::vector<std::string>& arguments) {
+  const Options options = parse_options(arguments);
+  if (brelvank::tools::answered_help_or_version(program_name, options.help, options.version, help_text))
     return 0;
-  }
-  if (options.version) {
-    std::printf("%s %s\n", program_name, brelvank::version);
-    return 0;
-  }
   try {
     return run(options);
   } catch (const Interrupted&) {
@@ -119,8 +104,9 @@ int main(int argc, char** argv) {
   } catch (const ShowError& error) {
     for (const std::string& line : error.lines) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", program_name, error.what());
-    return 1;
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return brelvank::tools::run_tool(program_name, argc, argv, record); }

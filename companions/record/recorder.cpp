@@ -106,8 +106,7 @@ void encode_png_frames(
   std::size_t number = 0;
   for (const ShownFrame& frame : recording.frames) {
     renderer.draw(frame);
-    write(++number, tools::xrgb_png(renderer.image().width, renderer.image().height, renderer.image().pixels),
-          frame.delay);
+    write(++number, tools::rgb_png(renderer.image()), frame.delay);
   }
 }
 

@@ -199,11 +199,8 @@ PngPicture read_png_bytes(std::span<const std::uint8_t> bytes, const std::string
     damaged(path, e);
   }
   PngPicture picture;
-  picture.width = static_cast<int>(header.width);
-  picture.height = static_cast<int>(header.height);
+  static_cast<Image&>(picture) = Image(static_cast<int>(header.width), static_cast<int>(header.height));
   picture.indexed = header.color_type == SPNG_COLOR_TYPE_INDEXED;
-  const std::size_t pixels =
-      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
 
   if (picture.indexed) {
     spng_plte plte{};
@@ -224,30 +221,28 @@ PngPicture read_png_bytes(std::span<const std::uint8_t> bytes, const std::string
     std::vector<std::uint8_t> packed(size);
     if (int e = spng_decode_image(c, packed.data(), packed.size(), SPNG_FMT_PNG, 0); e != 0) damaged(path, e);
     picture.indices = unpack_indices(packed, picture.width, picture.height, header.bit_depth);
-    picture.rgba.resize(pixels * 4);
-    for (std::size_t i = 0; i < pixels; ++i) {
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
       const std::uint8_t index = picture.indices[i];
       if (index >= picture.palette.size()) {
         throw FileProblem(path + ": a pixel uses palette index " + std::to_string(index) +
                           ", but the palette has only " + std::to_string(picture.palette.size()) +
                           " colours");
       }
-      const Rgb colour = picture.palette[index];
-      picture.rgba[4 * i] = colour.red;
-      picture.rgba[4 * i + 1] = colour.green;
-      picture.rgba[4 * i + 2] = colour.blue;
-      picture.rgba[4 * i + 3] = alpha[index];
+      picture.pixels[i] = argb(picture.palette[index], alpha[index]);
     }
     return picture;
   }
 
-  std::size_t size = 0;
-  if (int e = spng_decoded_image_size(c, SPNG_FMT_RGBA8, &size); e != 0) damaged(path, e);
-  picture.rgba.resize(size);
-  if (int e =
-          spng_decode_image(c, picture.rgba.data(), picture.rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  // Decoded as RGBA bytes into the pixels' own memory, then turned into
+  // pixels where they lie, so that a large picture is held once.
+  auto* bytes_out = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
+  if (int e = spng_decode_image(c, bytes_out, picture.pixels.size() * 4, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
       e != 0) {
     damaged(path, e);
+  }
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const std::uint8_t* p = bytes_out + 4 * i;
+    picture.pixels[i] = argb(p[0], p[1], p[2], p[3]);
   }
   return picture;
 }
@@ -269,25 +264,14 @@ std::vector<std::uint8_t> indexed_png(int width, int height, std::span<const std
   return encode(context.get(), indices);
 }
 
-std::vector<std::uint8_t> rgb_png(int width, int height, std::span<const std::uint8_t> rgb) {
-  Context context = encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR);
-  return encode(context.get(), rgb);
+std::vector<std::uint8_t> rgb_png(const Image& image) {
+  Context context = encoder(image.width, image.height, SPNG_COLOR_TYPE_TRUECOLOR);
+  return encode(context.get(), rgb_bytes(image));
 }
 
-std::vector<std::uint8_t> xrgb_png(int width, int height, std::span<const std::uint32_t> xrgb) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(xrgb.size() * 3);
-  for (const std::uint32_t pixel : xrgb) {
-    rgb.push_back(static_cast<std::uint8_t>(pixel >> 16));
-    rgb.push_back(static_cast<std::uint8_t>(pixel >> 8));
-    rgb.push_back(static_cast<std::uint8_t>(pixel));
-  }
-  return rgb_png(width, height, rgb);
-}
-
-std::vector<std::uint8_t> rgba_png(int width, int height, std::span<const std::uint8_t> rgba) {
-  Context context = encoder(width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
-  return encode(context.get(), rgba);
+std::vector<std::uint8_t> rgba_png(const Image& image) {
+  Context context = encoder(image.width, image.height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+  return encode(context.get(), rgba_bytes(image));
 }
 
 }  // namespace brelvank::tools

@@ -8,20 +8,19 @@
 #include <vector>
 
 #include "companions/shared/colour_levels.h"
+#include "companions/shared/image.h"
 
 namespace brelvank::tools {
 
-struct PngPicture {
-  int width = 0;
-  int height = 0;
-  // Pictures with a palette keep it and one index a pixel, row by row.
+// A PNG as read: every picture as its pixels, the palette's transparency
+// applied; a picture with a palette keeps it too, and one index a pixel,
+// row by row.
+struct PngPicture : Image {
   bool indexed = false;
   std::vector<Rgb> palette;
   // The opacity of each palette entry (the transparency chunk's, else 255).
   std::vector<std::uint8_t> palette_alpha;
   std::vector<std::uint8_t> indices;
-  // Every picture as 8-bit RGBA, row by row, the palette's transparency applied.
-  std::vector<std::uint8_t> rgba;
 };
 
 // The largest picture taken, each way: it bounds the memory a file can ask for.
@@ -39,11 +38,9 @@ PngPicture read_png_bytes(std::span<const std::uint8_t> bytes, const std::string
 // tall_pixels is set.
 std::vector<std::uint8_t> indexed_png(int width, int height, std::span<const std::uint8_t> indices,
                                       std::span<const Rgb> palette, bool tall_pixels);
-// A truecolour PNG, 8-bit RGB, row by row.
-std::vector<std::uint8_t> rgb_png(int width, int height, std::span<const std::uint8_t> rgb);
-// The same of pixels as the window holds them, XRGB8888, row by row.
-std::vector<std::uint8_t> xrgb_png(int width, int height, std::span<const std::uint32_t> xrgb);
-// A truecolour PNG with opacity, 8-bit RGBA, row by row.
-std::vector<std::uint8_t> rgba_png(int width, int height, std::span<const std::uint8_t> rgba);
+// A truecolour PNG, 8-bit RGB: the image taken as opaque.
+std::vector<std::uint8_t> rgb_png(const Image& image);
+// A truecolour PNG with opacity, 8-bit RGBA.
+std::vector<std::uint8_t> rgba_png(const Image& image);
 
 }  // namespace brelvank::tools

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The two ways a companion program fails, each with its exit status: a file
-// it cannot read or write as asked (1), a command line it cannot take (2).
+// it cannot read or write as asked (1), a command line it cannot take (2);
+// and the two options every companion answers without doing anything else.
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "brelvank_version.h"
 
 namespace brelvank::tools {
 
@@ -37,6 +40,22 @@ int run_tool(const char* program, int argc, char** argv, Run run) {
     std::fprintf(stderr, "%s: %s\n", program, problem.what());
     return status_bad_file;
   }
+}
+
+// Answers --help with the help on standard output and --version with the
+// program's name and version. Returns whether it answered: the run then
+// ends with 0.
+inline bool answered_help_or_version(const char* program, bool help, bool version,
+                                     std::string (*help_text)()) {
+  if (help) {
+    std::fputs(help_text().c_str(), stdout);
+    return true;
+  }
+  if (version) {
+    std::printf("%s %s\n", program, brelvank::version);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace brelvank::tools

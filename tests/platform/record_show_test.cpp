@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "brelvank_version.h"
+#include "companions/shared/show_lights.h"
 #include "platform/record/record_time.h"
 #include "tests/gif_frames.h"
 
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 using testing::PlayedFrame;
 using testing::PlayedGif;
 
-constexpr std::array<int, 9> flash_entries{2, 3, 4, 5, 6, 7, 8, 255, 254};
+constexpr const auto& flash_entries = tools::light_entries;
 constexpr int ticks_per_second = 10000;
 
 std::string read_bytes(const fs::path& path) {
@@ -158,10 +159,12 @@ struct ShowRules {
   static double seconds_of_passes(long passes) { return static_cast<double>(passes) * 3 / ticks_per_second; }
   double hold_seconds() const { return seconds_of_passes(hold_passes); }
 
-  static int brightness(int position) { return (4 - std::abs(position - 4)) * 8 + 10; }
+  static int brightness(int position) { return tools::light_brightness(position); }
+  // Rows 1, 2 and 3 as the show's generator picks them.
   static std::uint32_t flash_colour(int position, int row) {
-    const int b = brightness(position);
-    return row == 1 ? rgb_of(b, b, 0) : row == 2 ? rgb_of(b, 0, 0) : rgb_of(0, b, 0);
+    const platform::PaletteRegister c =
+        tools::light_colour(tools::light_rows[static_cast<std::size_t>(row - 1)], position);
+    return rgb_of(c.red, c.green, c.blue);
   }
 };
 

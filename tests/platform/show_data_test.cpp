@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "companions/shared/show_lights.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<int, 9> flash_entries{2, 3, 4, 5, 6, 7, 8, 255, 254};
+constexpr const auto& flash_entries = brelvank::tools::light_entries;
 
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

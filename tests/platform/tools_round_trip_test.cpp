@@ -56,15 +56,14 @@ std::vector<std::uint8_t> every_entry_indices() {
 struct Quadrants {
   int w, h;
   std::vector<Rgb> colours{{200, 30, 60}, {20, 180, 90}, {40, 60, 220}, {250, 240, 120}};
-  std::vector<std::uint8_t> rgb() const {
-    std::vector<std::uint8_t> bytes;
+  Image image() const {
+    Image picture(w, h);
     for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const Rgb c = colours[static_cast<std::size_t>((y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0))];
-        bytes.insert(bytes.end(), {c.red, c.green, c.blue});
-      }
+      for (int x = 0; x < w; ++x)
+        picture.at(x, y) =
+            argb(colours[static_cast<std::size_t>((y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0))]);
     }
-    return bytes;
+    return picture;
   }
 };
 
@@ -73,19 +72,14 @@ struct MaskRect {
   int light, x0, y0, x1, y1;
 };
 std::vector<std::uint8_t> mask_png(int w, int h, const std::vector<MaskRect>& rects) {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w * h) * 3, 0);
+  Image mask(w, h, argb(0, 0, 0));
   for (const MaskRect& r : rects) {
     const Rgb c = light_markers[static_cast<std::size_t>(r.light)].colour;
     for (int y = r.y0; y < r.y1; ++y) {
-      for (int x = r.x0; x < r.x1; ++x) {
-        std::uint8_t* p =
-            &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
-                 3];
-        p[0] = c.red, p[1] = c.green, p[2] = c.blue;
-      }
+      for (int x = r.x0; x < r.x1; ++x) mask.at(x, y) = argb(c);
     }
   }
-  return rgb_png(w, h, rgb);
+  return rgb_png(mask);
 }
 
 // The pairs of a list in file order.
@@ -239,7 +233,7 @@ TEST(ToolTruecolour, APictureIsFittedReducedAndLitWhereTheMaskMarksIt) {
   // 16:9, so black bars above and below; light 1 top left, light 9 bottom right.
   ToolFolder folder;
   const Quadrants picture{1280, 720};
-  folder.write("wide.png", rgb_png(picture.w, picture.h, picture.rgb()));
+  folder.write("wide.png", rgb_png(picture.image()));
   folder.write("mask.png", mask_png(1280, 720, {{0, 0, 0, 160, 120}, {8, 1120, 600, 1280, 720}}));
   const ToolRun run = run_import({"wide.png", "--lights", "mask.png"}, folder.path());
   ASSERT_EQ(run.status, 0) << run.err;
@@ -283,7 +277,7 @@ TEST(ToolTruecolour, APictureIsFittedReducedAndLitWhereTheMaskMarksIt) {
 TEST(ToolTruecolour, KeptLightColoursAreTheMeanOfTheLitPixelsAndNoMaskMeansNoLights) {
   ToolFolder folder;
   const Quadrants picture{640, 480};
-  folder.write("square.png", rgb_png(picture.w, picture.h, picture.rgb()));
+  folder.write("square.png", rgb_png(picture.image()));
   folder.write("mask.png", mask_png(640, 480, {{4, 20, 20, 100, 100}}));
   ToolRun run = run_import({"square.png", "--lights=mask.png", "--keep-light-colours"}, folder.path());
   ASSERT_EQ(run.status, 0) << run.err;
@@ -319,9 +313,7 @@ TEST(ToolExport, TheLightsOnAndTheSharpPreview) {
     for (int x : {0, 31, 160, 319}) {
       const Rgb want =
           lit.palette[lit.indices[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)]];
-      const std::size_t at =
-          (static_cast<std::size_t>(y * 12 / 5 + 1) * 640 + static_cast<std::size_t>(2 * x + 1)) * 4;
-      EXPECT_EQ((Rgb{preview.rgba[at], preview.rgba[at + 1], preview.rgba[at + 2]}), want) << x << "," << y;
+      EXPECT_EQ(rgb_of(preview.at(2 * x + 1, y * 12 / 5 + 1)), want) << x << "," << y;
     }
   }
 }
@@ -358,9 +350,9 @@ class ToolBadInputs : public ::testing::Test {
     folder_.write("huge.png", raw_png(9000, 1, 2, 8, {}, {std::vector<std::uint8_t>(9000 * 3, 0)}));
     folder_.write("indexed.png",
                   indexed_png(320, 200, every_entry_indices(), six_bit_exact_palette(), false));
-    folder_.write("photo.png", rgb_png(640, 480, Quadrants{640, 480}.rgb()));
+    folder_.write("photo.png", rgb_png(Quadrants{640, 480}.image()));
     folder_.write("mask_small.png", mask_png(320, 240, {{0, 0, 0, 10, 10}}));
-    folder_.write("mask_plain.png", rgb_png(640, 480, Quadrants{640, 480}.rgb()));
+    folder_.write("mask_plain.png", rgb_png(Quadrants{640, 480}.image()));
     folder_.write("no_columns.png", raw_png(0, 200, 2, 8, {}, std::vector<std::vector<std::uint8_t>>(200)));
     folder_.write("no_rows.png", raw_png(320, 0, 2, 8, {}, {}));
     // A pipe with no writer would hold a reader for ever; files of a size no

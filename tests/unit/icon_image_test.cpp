@@ -18,8 +18,10 @@
 namespace brelvank::icons {
 namespace {
 
-Image uniform(Rgba colour, int width = 320, int height = 200) {
-  return {width, height, std::vector<Rgba>(static_cast<std::size_t>(width * height), colour)};
+using tools::argb;
+
+Image uniform(std::uint32_t colour, int width = 320, int height = 200) {
+  return Image(width, height, colour);
 }
 
 TEST(IconImage, ThePictureKeepsItsFourToThreeShapeCentredInTheSquare) {
@@ -30,11 +32,12 @@ TEST(IconImage, ThePictureKeepsItsFourToThreeShapeCentredInTheSquare) {
                {48, {6, 36}}, {64, {8, 48}}, {128, {16, 96}}, {256, {32, 192}}};
   for (const auto& c : cases) {
     EXPECT_EQ(picture_band(c.size), c.band) << "size " << c.size;
-    const Image icon = icon_image(uniform({10, 20, 30, 255}), c.size);
+    const Image icon = icon_image(uniform(argb(10, 20, 30)), c.size);
     for (int y = 0; y < c.size; ++y) {
       const bool inside = y >= c.band.top && y < c.band.top + c.band.height;
       for (int x = 0; x < c.size; ++x) {
-        ASSERT_EQ(icon.at(x, y).alpha, inside ? 255 : 0) << "size " << c.size << " at " << x << "," << y;
+        ASSERT_EQ(tools::alpha_of(icon.at(x, y)), inside ? 255 : 0)
+            << "size " << c.size << " at " << x << "," << y;
       }
     }
   }
@@ -43,7 +46,8 @@ TEST(IconImage, ThePictureKeepsItsFourToThreeShapeCentredInTheSquare) {
 TEST(IconImage, AUniformPictureKeepsEveryLevelExactly) {
   for (int level = 0; level < 256; ++level) {
     const auto v = static_cast<std::uint8_t>(level);
-    const Rgba colour{v, static_cast<std::uint8_t>(255 - level), static_cast<std::uint8_t>(level / 2), 255};
+    const std::uint32_t colour =
+        argb(v, static_cast<std::uint8_t>(255 - level), static_cast<std::uint8_t>(level / 2));
     const Image icon = icon_image(uniform(colour, 40, 25), 16);
     EXPECT_EQ(icon.at(0, 2), colour) << "level " << level;
     EXPECT_EQ(icon.at(15, 13), colour) << "level " << level;
@@ -54,41 +58,41 @@ TEST(IconImage, PixelsAreAveragedByCoverageInLinearLight) {
   // Columns of one pixel, white and black in turn: every icon pixel covers as
   // much of each, so it is the grey of half the light (188), not the 128 of
   // averaging the stored levels, nor a sampled black or white.
-  Image stripes = uniform({0, 0, 0, 255});
+  Image stripes = uniform(argb(0, 0, 0));
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; x += 2) stripes.at(x, y) = {255, 255, 255, 255};
+    for (int x = 0; x < 320; x += 2) stripes.at(x, y) = argb(255, 255, 255);
   }
   const Image striped = icon_image(stripes, 32);
-  EXPECT_EQ(striped.at(5, 10), (Rgba{188, 188, 188, 255}));
+  EXPECT_EQ(striped.at(5, 10), argb(188, 188, 188));
 
   // A left half of red and a right half of blue meet on a pixel boundary of
   // a 16-pixel icon (320 = 16 x 20): no column mixes them.
-  Image halves = uniform({0, 0, 255, 255});
+  Image halves = uniform(argb(0, 0, 255));
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 160; ++x) halves.at(x, y) = {255, 0, 0, 255};
+    for (int x = 0; x < 160; ++x) halves.at(x, y) = argb(255, 0, 0);
   }
   const Image split = icon_image(halves, 16);
-  EXPECT_EQ(split.at(7, 8), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(split.at(8, 8), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(split.at(7, 8), argb(255, 0, 0));
+  EXPECT_EQ(split.at(8, 8), argb(0, 0, 255));
 }
 
 TEST(IconImage, APartOfThePictureFillsTheWholeSquare) {
   // Green all round a part whose left half is red and right half blue: the
   // icon of the part has no green, and its halves meet in its middle.
-  Image picture = uniform({0, 255, 0, 255});
+  Image picture = uniform(argb(0, 255, 0));
   for (int y = 50; y < 70; ++y) {
-    for (int x = 100; x < 140; ++x) picture.at(x, y) = x < 120 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+    for (int x = 100; x < 140; ++x) picture.at(x, y) = x < 120 ? argb(255, 0, 0) : argb(0, 0, 255);
   }
   const Image icon = icon_image(picture, 16, {100, 50, 40, 20});
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      ASSERT_EQ(icon.at(x, y), x < 8 ? (Rgba{255, 0, 0, 255}) : (Rgba{0, 0, 255, 255})) << x << "," << y;
+      ASSERT_EQ(icon.at(x, y), x < 8 ? argb(255, 0, 0) : argb(0, 0, 255)) << x << "," << y;
     }
   }
 }
 
 TEST(IconImage, APartOutsideThePictureIsRefused) {
-  const Image picture = uniform({1, 2, 3, 255});
+  const Image picture = uniform(argb(1, 2, 3));
   const struct {
     const char* name;
     Region part;
@@ -135,7 +139,7 @@ TEST(ThemeIcon, TheLetterUpTo32PixelsTheWholePictureFrom48) {
     const Band band = size <= largest_letter_icon ? Band{0, size} : picture_band(size);
     for (int y = 0; y < size; ++y) {
       const bool inside = y >= band.top && y < band.top + band.height;
-      ASSERT_EQ(icon.at(0, y).alpha, inside ? 255 : 0) << "size " << size << " row " << y;
+      ASSERT_EQ(tools::alpha_of(icon.at(0, y)), inside ? 255 : 0) << "size " << size << " row " << y;
     }
   }
   EXPECT_EQ(largest_letter_icon, 32);
@@ -149,7 +153,7 @@ struct Painted {
 };
 
 Painted paint_svg(const std::string& svg, int width, int height) {
-  Painted painted{{width, height, std::vector<Rgba>(static_cast<std::size_t>(width * height))},
+  Painted painted{Image(width, height, argb(0, 0, 0)),
                   std::vector<int>(static_cast<std::size_t>(width * height))};
   const std::regex path(R"re(<path fill="#([0-9A-F]{6})" d="([^"]*)"/>)re");
   const std::regex rectangle(R"re(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)re");
@@ -158,8 +162,8 @@ Painted paint_svg(const std::string& svg, int width, int height) {
     const std::string fill = (*p)[1];
     ++paths_of_colour[fill];
     const unsigned long rgb = std::stoul(fill, nullptr, 16);
-    const Rgba colour{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                      static_cast<std::uint8_t>(rgb), 255};
+    const std::uint32_t colour = argb(static_cast<std::uint8_t>(rgb >> 16),
+                                      static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
     const std::string d = (*p)[2];
     std::size_t covered = 0;
     for (auto r = std::sregex_iterator(d.begin(), d.end(), rectangle); r != std::sregex_iterator(); ++r) {
@@ -187,12 +191,14 @@ Painted paint_svg(const std::string& svg, int width, int height) {
 TEST(SvgIcon, EveryPixelIsPaintedOnceInItsColour) {
   // Runs that repeat down the rows and runs that do not, a colour that comes
   // back apart from itself, lone pixels and a last column of its own.
-  const Rgba r{255, 0, 0, 255}, g{0, 128, 0, 255}, b{0, 0, 255, 255}, k{1, 2, 3, 255};
-  const std::vector<std::vector<Rgba>> rows = {
+  const std::uint32_t r = argb(255, 0, 0), g = argb(0, 128, 0), b = argb(0, 0, 255), k = argb(1, 2, 3);
+  const std::vector<std::vector<std::uint32_t>> rows = {
       {r, r, r, g, g, b, b, k}, {r, r, r, g, g, b, b, k}, {r, r, g, g, g, b, r, k},
       {k, r, g, g, g, b, r, r}, {b, k, b, k, b, k, b, k}, {b, b, b, b, b, b, b, b},
   };
-  Image picture{8, 6, {}};
+  Image picture;
+  picture.width = 8;
+  picture.height = 6;
   for (const auto& row : rows) picture.pixels.insert(picture.pixels.end(), row.begin(), row.end());
   const std::string svg = svg_icon(picture);
   const Painted painted = paint_svg(svg, 8, 6);
@@ -207,7 +213,7 @@ TEST(SvgIcon, EveryPixelIsPaintedOnceInItsColour) {
 }
 
 TEST(SvgIcon, ThePictureStandsAtTheWindowsFourToThreeShapeCentredInTheSquare) {
-  const Image picture = uniform({10, 20, 30, 255});
+  const Image picture = uniform(argb(10, 20, 30));
   const std::string svg = svg_icon(picture);
   EXPECT_NE(svg.find(R"(viewBox="0 0 320 320")"), std::string::npos) << svg;
   // 200 rows shown 240 units tall, from 40 down.
@@ -228,9 +234,9 @@ TEST(ShowPicture, ThePictureShowsInTheListsColoursAndTheChangesMadeAfterIt) {
   const Image picture = show_picture(full_screen_picture(), list, {{2, {42, 42, 0}}});
   ASSERT_EQ(picture.width, 320);
   ASSERT_EQ(picture.height, 200);
-  EXPECT_EQ(picture.at(0, 0), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(picture.at(1, 0), (Rgba{0, 255, 0, 255}));
-  EXPECT_EQ(picture.at(2, 0), (Rgba{170, 170, 0, 255}));
+  EXPECT_EQ(picture.at(0, 0), argb(255, 0, 0));
+  EXPECT_EQ(picture.at(1, 0), argb(0, 255, 0));
+  EXPECT_EQ(picture.at(2, 0), argb(170, 170, 0));
   EXPECT_EQ(picture.at(319, 199), picture.at((63999 % 3), 0));
 }
 

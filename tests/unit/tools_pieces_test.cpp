@@ -105,14 +105,8 @@ TEST(ToolScreenFit, OverBlackOpaqueLevelsStayAndTransparentOnesAreBlack) {
 TEST(ToolScreenFit, AMarkerTouchingAScreenPixelMakesItThatLight) {
   // A 1280x960 mask shrinks four times: one marked pixel still lights its
   // screen pixel, and the marker covering most of a pixel wins it.
-  PngPicture mask;
-  mask.width = 1280;
-  mask.height = 960;
-  mask.rgba.assign(static_cast<std::size_t>(mask.width * mask.height) * 4, 0);
-  const auto paint = [&](int x, int y, Rgb c) {
-    std::uint8_t* p = &mask.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
-    p[0] = c.red, p[1] = c.green, p[2] = c.blue, p[3] = 255;
-  };
+  Image mask(1280, 960);
+  const auto paint = [&](int x, int y, Rgb c) { mask.at(x, y) = argb(c); };
   paint(0, 0, light_markers[8].colour);
   for (int y = 480; y < 485; ++y) {
     for (int x = 640; x < 644; ++x) paint(x, y, x < 643 ? light_markers[2].colour : light_markers[5].colour);

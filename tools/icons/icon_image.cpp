@@ -6,28 +6,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "tools/srgb.h"
+#include "companions/shared/linear_light.h"
 
 namespace brelvank::icons {
 
 namespace {
 
-using tools::linear_from_srgb;
-using tools::srgb_from_linear;
-
-const std::array<double, 256>& linear_levels() {
-  static const std::array<double, 256> table = [] {
-    std::array<double, 256> levels{};
-    for (std::size_t i = 0; i < levels.size(); ++i)
-      levels[i] = linear_from_srgb(static_cast<double>(i) / 255.0);
-    return levels;
-  }();
-  return table;
-}
-
-std::uint8_t level_from_linear(double v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(srgb_from_linear(v), 0.0, 1.0) * 255.0));
-}
+using tools::argb;
+using tools::level_from_linear;
 
 // How much of source cell i, [i, i+1), lies inside [from, to).
 double overlap(int i, double from, double to) {
@@ -39,7 +25,7 @@ double overlap(int i, double from, double to) {
 void draw(const Image& picture, const Region& part, Image& icon, const Band& band) {
   const double x_scale = part.width / icon.width;
   const double y_scale = part.height / band.height;
-  const auto& linear = linear_levels();
+  const auto& linear = tools::linear_levels<double>();
   for (int y = 0; y < band.height; ++y) {
     const double top = part.top + y * y_scale;
     const double bottom = top + y_scale;
@@ -51,22 +37,20 @@ void draw(const Image& picture, const Region& part, Image& icon, const Band& ban
         const double wy = overlap(sy, top, bottom);
         for (int sx = static_cast<int>(left); sx < picture.width && sx < right; ++sx) {
           const double w = wy * overlap(sx, left, right);
-          const Rgba& p = picture.at(sx, sy);
-          red += w * linear[p.red];
-          green += w * linear[p.green];
-          blue += w * linear[p.blue];
+          const std::uint32_t p = picture.at(sx, sy);
+          red += w * linear[tools::red_of(p)];
+          green += w * linear[tools::green_of(p)];
+          blue += w * linear[tools::blue_of(p)];
           weight += w;
         }
       }
-      icon.at(x, band.top + y) = {level_from_linear(red / weight), level_from_linear(green / weight),
-                                  level_from_linear(blue / weight), 255};
+      icon.at(x, band.top + y) = argb(level_from_linear(red / weight), level_from_linear(green / weight),
+                                      level_from_linear(blue / weight));
     }
   }
 }
 
-Image transparent_icon(int size) {
-  return {size, size, std::vector<Rgba>(static_cast<std::size_t>(size * size), Rgba{0, 0, 0, 0})};
-}
+Image transparent_icon(int size) { return Image(size, size, argb(0, 0, 0, 0)); }
 
 }  // namespace
 

@@ -18,12 +18,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "companions/shared/png_file.h"
 #include "companions/shared/show_lights.h"
 #include "companions/shared/whole_files.h"
 #include "tools/icons/icon_image.h"
-#include "tools/icons/png_file.h"
 #include "tools/icons/show_picture.h"
 #include "tools/icons/svg_icon.h"
 
@@ -58,9 +59,13 @@ int parse_size(const std::string& text) {
 }
 
 // Put in place whole or not at all.
+void write_file(std::vector<std::uint8_t> bytes, const std::filesystem::path& path) {
+  brelvank::tools::replace_whole_files(
+      std::array{brelvank::tools::OutputFile{path.string(), std::move(bytes)}});
+}
+
 void write_text_file(const std::string& text, const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-  brelvank::tools::replace_whole_files(std::array{brelvank::tools::OutputFile{path.string(), bytes}});
+  write_file({text.begin(), text.end()}, path);
 }
 
 void write_window_icon_header(const Image& icon, const std::filesystem::path& path) {
@@ -72,11 +77,7 @@ void write_window_icon_header(const Image& icon, const std::filesystem::path& pa
       << "inline constexpr std::uint32_t window_icon_pixels[] = {\n";
   char word[16];
   for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
-    const auto& p = icon.pixels[i];
-    const unsigned long argb = static_cast<unsigned long>(p.alpha) << 24 |
-                               static_cast<unsigned long>(p.red) << 16 |
-                               static_cast<unsigned long>(p.green) << 8 | p.blue;
-    std::snprintf(word, sizeof word, "0x%08lXu,", argb);
+    std::snprintf(word, sizeof word, "0x%08lXu,", static_cast<unsigned long>(icon.pixels[i]));
     out << (i % 8 == 0 ? "    " : " ") << word << (i % 8 == 7 ? "\n" : "");
   }
   out << "};\n}  // namespace brelvank::platform\n";
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
       const std::string folder = std::to_string(size) + "x" + std::to_string(size);
       const std::filesystem::path apps = theme / folder / "apps";
       std::filesystem::create_directories(apps);
-      brelvank::icons::write_png(brelvank::icons::theme_icon(picture, size), apps / "brelvank.png");
+      write_file(brelvank::tools::rgba_png(brelvank::icons::theme_icon(picture, size)),
+                 apps / "brelvank.png");
     }
     const std::filesystem::path scalable = theme / "scalable" / "apps";
     std::filesystem::create_directories(scalable);

@@ -7,20 +7,14 @@
 #include <tuple>
 #include <vector>
 
+#include "companions/shared/rect.h"
+
 namespace brelvank::icons {
 
 namespace {
 
-struct Rectangle {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
-std::uint32_t rgb(const Rgba& p) {
-  return static_cast<std::uint32_t>(p.red) << 16 | static_cast<std::uint32_t>(p.green) << 8 | p.blue;
-}
+// The colour without its opacity.
+std::uint32_t rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
 
 // A number as SVG takes it, without trailing zeros.
 std::string number(double v) {
@@ -35,7 +29,7 @@ std::string svg_icon(const Image& picture) {
   // The colours in the order they first appear, so that the file depends on
   // the picture alone.
   std::vector<std::uint32_t> colours;
-  std::map<std::uint32_t, std::vector<Rectangle>> rectangles;
+  std::map<std::uint32_t, std::vector<tools::Rect>> rectangles;
   // The rectangles still open at the row above: by column, length and colour.
   std::map<std::tuple<int, int, std::uint32_t>, std::size_t> open;
   for (int y = 0; y < picture.height; ++y) {
@@ -72,7 +66,7 @@ std::string svg_icon(const Image& picture) {
     char fill[8];
     std::snprintf(fill, sizeof fill, "%06X", static_cast<unsigned>(colour));
     svg += "<path fill=\"#" + std::string(fill) + "\" d=\"";
-    for (const Rectangle& r : rectangles[colour]) {
+    for (const tools::Rect& r : rectangles[colour]) {
       svg += "M" + std::to_string(r.x) + " " + std::to_string(r.y) + "h" + std::to_string(r.width) + "v" +
              std::to_string(r.height) + "h-" + std::to_string(r.width) + "z";
     }

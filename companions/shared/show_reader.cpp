@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "companions/export/show_reader.h"
+#include "companions/shared/show_reader.h"
 
 #include <algorithm>
 #include <string>
@@ -17,9 +17,6 @@
 namespace brelvank::tools {
 
 namespace {
-
-constexpr const char* list_name = "brelvank.qpl";
-constexpr const char* picture_name = "brelvank.bin";
 
 [[noreturn]] void show_would_stop(const std::string& where, const ErrorRaised& raised) {
   throw FileProblem(where + ": the show would stop here with \"Error: " + std::to_string(raised.code) +
@@ -41,7 +38,7 @@ ShowScreen read_show(platform::FileSystem& files) {
 
   int pairs = 0;
   try {
-    table.open_for_input(list_name, 1);
+    table.open_for_input(show_list_name, 1);
     while (table.end_of_file(1) == 0) {
       Single entry = 0;
       Single colour = 0;
@@ -54,15 +51,15 @@ ShowScreen read_show(platform::FileSystem& files) {
     table.close_file(1);
   } catch (const ErrorRaised& raised) {
     set_control_word();
-    show_would_stop(pairs == 0 ? std::string(list_name)
-                               : std::string(list_name) + ", after " + std::to_string(pairs) + " pairs",
+    show_would_stop(pairs == 0 ? std::string(show_list_name)
+                               : std::string(show_list_name) + ", after " + std::to_string(pairs) + " pairs",
                     raised);
   }
   try {
-    load_picture(files, surface, picture_name);
+    load_picture(files, surface, show_picture_name);
   } catch (const ErrorRaised& raised) {
     set_control_word();
-    show_would_stop(picture_name, raised);
+    show_would_stop(show_picture_name, raised);
   }
 
   ShowScreen screen;

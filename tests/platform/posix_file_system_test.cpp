@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/posix/posix_file_system.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include "files/file_table.h"
 #include "files/picture_file.h"
 #include "platform/memory/memory_graphics_surface.h"
-#include "platform/posix/posix_file_system.h"
 #include "services/error_code.h"
 #include "tests/raised_by.h"
 
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Pair = std::pair<Single, Single>;
 
-class LinuxFiles : public ::testing::Test {
+class PosixFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "brelvank-files-XXXXXX").string();
@@ -49,7 +50,7 @@ class LinuxFiles : public ::testing::Test {
   platform::PosixFileSystem files_;
 };
 
-TEST_F(LinuxFiles, OpensTheNameAsGivenElseItsMatchWithoutRegardToCase) {
+TEST_F(PosixFiles, OpensTheNameAsGivenElseItsMatchWithoutRegardToCase) {
   write("brelvank.qpl", "1,2\r\n");
   write("PALETTE.QPL", "3,4\r\n");
   write("Twice.qpl", "5,6\r\n");
@@ -61,7 +62,7 @@ TEST_F(LinuxFiles, OpensTheNameAsGivenElseItsMatchWithoutRegardToCase) {
   EXPECT_EQ(first_pair("twice.qpl"), Pair(7, 8)) << "else the first in byte order";
 }
 
-TEST_F(LinuxFiles, OpenRefusalsRaiseTheirCodesAndLeaveNothingOpen) {
+TEST_F(PosixFiles, OpenRefusalsRaiseTheirCodesAndLeaveNothingOpen) {
   fs::create_directory(directory_ / "brelvank.qpl");
   write("plain", "1,2");
   ASSERT_EQ(::mkfifo(path("pipe.qpl").c_str(), 0600), 0);
@@ -93,7 +94,7 @@ TEST_F(LinuxFiles, OpenRefusalsRaiseTheirCodesAndLeaveNothingOpen) {
   files_.close(handle);
 }
 
-TEST_F(LinuxFiles, LoadsAPictureFromARealFile) {
+TEST_F(PosixFiles, LoadsAPictureFromARealFile) {
   std::string picture{'\xFD', '\x00', '\xA0', '\x40', '\x01', '\x03', '\x00', 'a', 'b', 'c', 'd'};
   write("BRELVANK.BIN", picture);
   platform::MemoryGraphicsSurface display;
@@ -103,7 +104,7 @@ TEST_F(LinuxFiles, LoadsAPictureFromARealFile) {
   EXPECT_EQ(display.memory()[323], 0);
 }
 
-TEST_F(LinuxFiles, AnUnreadableCurrentDirectoryRaises68ForRelativeNames) {
+TEST_F(PosixFiles, AnUnreadableCurrentDirectoryRaises68ForRelativeNames) {
   const fs::path saved = fs::current_path();
   const fs::path gone = directory_ / "gone";
   fs::create_directory(gone);

@@ -11,6 +11,9 @@
 
 namespace brelvank::tools {
 
+inline constexpr const char* show_list_name = "brelvank.qpl";
+inline constexpr const char* show_picture_name = "brelvank.bin";
+
 struct ShowScreen {
   std::array<std::uint8_t, platform::visible_bytes> pixels{};
   std::array<platform::PaletteRegister, platform::palette_entries> palette{};

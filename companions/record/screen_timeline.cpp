@@ -100,18 +100,21 @@ std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
     return (std::max(tick, origin) - origin + ticks_per_hundredth / 2) / ticks_per_hundredth;
   };
   std::vector<ShownFrame> frames;
-  std::optional<std::uint64_t> waiting_since;  // in hundredths: states not yet in a frame
+  // States not yet in a frame, and since when (in hundredths).
+  bool waiting = false;
+  std::uint64_t waiting_since = 0;
   std::uint64_t last_end = 0;
   for (std::size_t i = 0; i < states.size(); ++i) {
     const std::uint64_t next =
         i + 1 < states.size() ? states[i + 1].start_tick : std::max(end, states[i].start_tick);
-    const std::uint64_t from = waiting_since.value_or(hundredths_at(states[i].start_tick));
+    const std::uint64_t from = waiting ? waiting_since : hundredths_at(states[i].start_tick);
     last_end = hundredths_at(next);
     if (last_end - from < shortest_delay) {
+      waiting = true;
       waiting_since = from;
       continue;
     }
-    waiting_since.reset();
+    waiting = false;
     const auto delay = static_cast<std::uint32_t>(last_end - from);
     if (!frames.empty() && likeness.alike(frames.back(), states[i])) {
       frames.back().delay += delay;
@@ -122,8 +125,8 @@ std::vector<ShownFrame> shown_frames(const std::vector<SurfaceEvent>& events,
   }
   // Short states at the end: their time goes to the frame before; a
   // recording shorter than one frame is one frame of its length.
-  if (waiting_since && last_end > *waiting_since) {
-    const auto delay = static_cast<std::uint32_t>(last_end - *waiting_since);
+  if (waiting && last_end > waiting_since) {
+    const auto delay = static_cast<std::uint32_t>(last_end - waiting_since);
     if (frames.empty()) {
       frames.push_back(states.back());
       frames.back().delay = delay;

@@ -65,10 +65,11 @@ std::string svg_icon(const Image& picture) {
   for (const std::uint32_t colour : colours) {
     char fill[8];
     std::snprintf(fill, sizeof fill, "%06X", static_cast<unsigned>(colour));
-    svg += "<path fill=\"#" + std::string(fill) + "\" d=\"";
+    svg.append("<path fill=\"#").append(fill).append("\" d=\"");
     for (const tools::Rect& r : rectangles[colour]) {
-      svg += "M" + std::to_string(r.x) + " " + std::to_string(r.y) + "h" + std::to_string(r.width) + "v" +
-             std::to_string(r.height) + "h-" + std::to_string(r.width) + "z";
+      svg.append("M").append(std::to_string(r.x)).append(" ").append(std::to_string(r.y));
+      svg.append("h").append(std::to_string(r.width)).append("v").append(std::to_string(r.height));
+      svg.append("h-").append(std::to_string(r.width)).append("z");
     }
     svg += "\"/>\n";
   }

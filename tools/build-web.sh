@@ -12,9 +12,15 @@ fi
 out="$1"
 bash "$root/tools/install-dependencies.sh" web
 build="${BRELVANK_WEB_BUILD:-$root/build/web}"
+# The page's font is made by the window's font maker, so it is built first,
+# natively, in a folder of the page's build.
+font_maker_build="$build/font-maker"
+cmake -S "$root/tools/font" -B "$font_maker_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$font_maker_build" >/dev/null
 # Emscripten's JavaScript optimiser finds Debian's acorn there.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S "$root" --preset web -B "$build" >/dev/null
+emcmake cmake -S "$root" --preset web -B "$build" \
+  -DBRELVANK_FONT_MAKER="$font_maker_build/make_cp437_font" >/dev/null
 cmake --build "$build"
 mkdir -p "$out"
 cp "$build"/page/* "$out"/

@@ -11,9 +11,10 @@ set -euo pipefail
 show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev libgif-dev console-data
   zlib1g-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
-# The browser build: emscripten (with Node.js for its tools and ours) and the
-# console font of the text screen.
-web_packages=(cmake ninja-build emscripten nodejs console-data)
+# The browser build: emscripten (with Node.js for its tools), the console
+# font of the text screen, and a native compiler and zlib for the font maker
+# that makes the page's font from it.
+web_packages=(cmake ninja-build emscripten nodejs console-data g++ zlib1g-dev)
 test_packages=("${package_packages[@]}" "${web_packages[@]}" chromium-headless-shell
   clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev

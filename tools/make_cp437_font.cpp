@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Writes the C++ source of the window's text screen font: the 256 glyphs of
-// code page 437, 8x16 pixels each (16 bytes a glyph, top row first, the
-// leftmost pixel in the high bit), taken from a Linux console font in PSF
-// format with a Unicode table, such as Debian's console-data fonts, by the
-// Unicode character each code page byte shows.
+// Makes the text screen's font: the 256 glyphs of code page 437, 8x16 pixels
+// each (16 bytes a glyph, top row first, the leftmost pixel in the high bit),
+// taken from a Linux console font in PSF format with a Unicode table, such as
+// Debian's console-data fonts, by the Unicode character each code page byte
+// shows. For the window, the C++ source of the glyph table; for the page
+// (--page), a binary file: the glyphs, then the Unicode character of each
+// (256 little-endian 16-bit values, for the page's text copy of the grid).
 // Usage: make_cp437_font FONT.psf[.gz] OUT.cpp
+//        make_cp437_font --page FONT.psf[.gz] OUT.font
 #include <zlib.h>
 
 #include <array>
@@ -99,54 +102,94 @@ Font read_psf1(const std::vector<std::uint8_t>& bytes) {
   return font;
 }
 
+// The font's glyph for each code page byte, -1 for none.
+std::array<int, 256> glyphs_of_code_page(const Font& font) {
+  std::array<int, 256> glyph_of_code{};
+  std::string missing;
+  for (std::size_t code = 0; code < 256; ++code) {
+    int glyph = -1;
+    std::vector<std::uint16_t> tried{cp437[code]};
+    if (const auto more = alternatives.find(cp437[code]); more != alternatives.end())
+      tried.insert(tried.end(), more->second.begin(), more->second.end());
+    for (std::uint16_t c : tried) {
+      if (const auto found = font.glyph_of.find(c); found != font.glyph_of.end()) {
+        glyph = found->second;
+        break;
+      }
+    }
+    if (glyph < 0) {
+      char name[8];
+      std::snprintf(name, sizeof name, " %02zXh", code);
+      missing += name;
+    }
+    glyph_of_code[code] = glyph;
+  }
+  if (!missing.empty())
+    std::fprintf(stderr, "make_cp437_font: no glyph for%s; left blank\n", missing.c_str());
+  return glyph_of_code;
+}
+
+std::uint8_t glyph_row(const Font& font, int glyph, std::size_t row) {
+  return glyph < 0 ? 0 : font.glyphs[static_cast<std::size_t>(glyph) * 16 + row];
+}
+
+std::string window_source(const Font& font, const std::array<int, 256>& glyph_of_code,
+                          const char* font_path) {
+  std::string source = "// Made by tools/make_cp437_font.cpp from the console font " +
+                       std::string(font_path) +
+                       ".\n#include \"platform/linux/cp437_font.h\"\n\nnamespace brelvank::platform {\n\n"
+                       "const std::array<std::uint8_t, font_bytes> cp437_glyphs{\n";
+  for (const int glyph : glyph_of_code) {
+    source += "   ";
+    for (std::size_t row = 0; row < 16; ++row)
+      source += " " + std::to_string(glyph_row(font, glyph, row)) + ",";
+    source += "\n";
+  }
+  source += "};\n\n}  // namespace brelvank::platform\n";
+  return source;
+}
+
+std::string page_font(const Font& font, const std::array<int, 256>& glyph_of_code) {
+  std::string bytes;
+  for (const int glyph : glyph_of_code) {
+    for (std::size_t row = 0; row < 16; ++row)
+      bytes.push_back(static_cast<char>(glyph_row(font, glyph, row)));
+  }
+  for (const std::uint16_t character : cp437) {
+    bytes.push_back(static_cast<char>(character & 0xFF));
+    bytes.push_back(static_cast<char>(character >> 8));
+  }
+  return bytes;
+}
+
+// Whole or not at all: the build never sees half a font.
+void write_whole(const std::string& path, const std::string& contents) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out << contents;
+    if (!out.flush()) throw std::runtime_error("cannot write " + temporary);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_cp437_font FONT.psf[.gz] OUT.cpp\n");
+  const bool page = argc == 4 && std::string(argv[1]) == "--page";
+  if (!page && (argc != 3 || argv[1][0] == '-')) {
+    std::fprintf(stderr,
+                 "usage: make_cp437_font FONT.psf[.gz] OUT.cpp\n"
+                 "       make_cp437_font --page FONT.psf[.gz] OUT.font\n");
     return 2;
   }
+  const char* font_path = argv[page ? 2 : 1];
+  const char* out_path = argv[page ? 3 : 2];
   try {
-    const Font font = read_psf1(read_whole(argv[1]));
-    std::string source = "// Made by tools/make_cp437_font.cpp from the console font " +
-                         std::string(argv[1]) +
-                         ".\n#include \"platform/linux/cp437_font.h\"\n\nnamespace brelvank::platform {\n\n"
-                         "const std::array<std::uint8_t, font_bytes> cp437_glyphs{\n";
-    std::string missing;
-    for (std::size_t code = 0; code < 256; ++code) {
-      int glyph = -1;
-      std::vector<std::uint16_t> tried{cp437[code]};
-      if (const auto more = alternatives.find(cp437[code]); more != alternatives.end())
-        tried.insert(tried.end(), more->second.begin(), more->second.end());
-      for (std::uint16_t c : tried) {
-        if (const auto found = font.glyph_of.find(c); found != font.glyph_of.end()) {
-          glyph = found->second;
-          break;
-        }
-      }
-      if (glyph < 0) {
-        char name[8];
-        std::snprintf(name, sizeof name, " %02zXh", code);
-        missing += name;
-      }
-      source += "   ";
-      for (std::size_t row = 0; row < 16; ++row) {
-        const std::uint8_t bits = glyph < 0 ? 0 : font.glyphs[static_cast<std::size_t>(glyph) * 16 + row];
-        source += " " + std::to_string(bits) + ",";
-      }
-      source += "\n";
-    }
-    source += "};\n\n}  // namespace brelvank::platform\n";
-    if (!missing.empty())
-      std::fprintf(stderr, "make_cp437_font: no glyph for%s; left blank\n", missing.c_str());
-    const std::string temporary = std::string(argv[2]) + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::binary);
-      out << source;
-      if (!out.flush()) throw std::runtime_error("cannot write " + temporary);
-    }
-    if (std::rename(temporary.c_str(), argv[2]) != 0)
-      throw std::runtime_error("cannot write " + std::string(argv[2]));
+    const Font font = read_psf1(read_whole(font_path));
+    const std::array<int, 256> glyph_of_code = glyphs_of_code_page(font);
+    write_whole(out_path,
+                page ? page_font(font, glyph_of_code) : window_source(font, glyph_of_code, font_path));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_cp437_font: %s\n", error.what());
     return 1;

@@ -11,10 +11,6 @@ namespace brelvank::platform {
 
 namespace {
 
-constexpr std::uint8_t light_grey_on_black = 0x07;
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed = 0x0A;
-
 bool descriptor_open(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
 
 // One byte if the descriptor takes it at once, else none: a log nobody reads
@@ -45,8 +41,7 @@ void WindowTextConsole::write_printer(std::uint8_t byte) {
 
 void WindowTextConsole::set_mode(int columns, int rows) {
   grid_.set_mode(columns, rows);
-  console_row_ = 0;
-  console_column_ = 1;
+  console_text_.reset();
   if (!window_reachable_) return;
   try {
     window_.show_text(grid_);
@@ -66,41 +61,12 @@ void WindowTextConsole::scroll_up(int top, int bottom, std::uint8_t attribute) {
   if (!grid_.scroll_up(top, bottom, attribute).empty() && shown_) window_.text_changed();
 }
 
-void WindowTextConsole::start_console_text() {
-  // The console text of a run that never set a text mode gets the start-up
-  // grid; it follows the last text on the grid.
-  if (!shown_) set_mode(80, 25);
-  console_row_ = grid_.lowest_text_row(grid_.rows());
-  console_column_ = 1;
-  new_console_line();
-}
-
-void WindowTextConsole::new_console_line() {
-  ++console_row_;
-  if (console_row_ > grid_.rows()) {
-    scroll_up(1, grid_.rows(), light_grey_on_black);
-    console_row_ = grid_.rows();
-  }
-}
-
 void WindowTextConsole::write_console(std::uint8_t byte) {
   copy(byte);
   if (!window_reachable_) return;
-  if (console_row_ == 0) start_console_text();
-  if (byte == carriage_return) {
-    console_column_ = 1;
-    return;
-  }
-  if (byte == line_feed) {
-    new_console_line();
-    return;
-  }
-  if (console_column_ > grid_.columns()) {
-    console_column_ = 1;
-    new_console_line();
-  }
-  put_cell(console_row_, console_column_, byte, light_grey_on_black);
-  ++console_column_;
+  // A grid the window no longer shows is not where the text goes: it gets
+  // the start-up grid, as a run that never set a text mode does.
+  console_text_.write(byte, shown_);
 }
 
 void WindowTextConsole::give_back() {

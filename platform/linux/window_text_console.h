@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/console_text.h"
 #include "platform/linux/sdl_window.h"
 #include "platform/text_console.h"
 #include "platform/text_grid.h"
@@ -49,8 +50,6 @@ class WindowTextConsole final : public TextConsole {
 
  private:
   void copy(std::uint8_t byte);
-  void start_console_text();
-  void new_console_line();
 
   SdlWindow& window_;
   bool window_reachable_;
@@ -60,9 +59,7 @@ class WindowTextConsole final : public TextConsole {
   bool shown_ = false;
   bool held_ = false;
   std::function<void()> window_lost_;
-  // Where the next byte of console output goes; row 0 until it starts.
-  int console_row_ = 0;
-  int console_column_ = 1;
+  ConsoleText console_text_{*this, grid_};
 };
 
 }  // namespace brelvank::platform

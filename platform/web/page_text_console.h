@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/console_text.h"
 #include "platform/text_console.h"
 #include "platform/text_grid.h"
 
@@ -26,13 +27,8 @@ class PageTextConsole final : public TextConsole {
   void give_back() override {}
 
  private:
-  void start_console_text();
-  void new_console_line();
-
   TextGrid grid_;
-  // Where the next byte of console output goes; row 0 until it starts.
-  int console_row_ = 0;
-  int console_column_ = 1;
+  ConsoleText console_text_{*this, grid_};
 };
 
 }  // namespace brelvank::platform

@@ -205,8 +205,10 @@ using Lit = std::array<bool, std::size(show_ticks::flash_order)>;
 
 // Changes to the picture at chosen ticks: each pair is a light going black
 // and the next one lighting some ticks later; the show refuses, as the
-// window does, to present again within the display's refresh.
-TEST(LinuxPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
+// window does, to present again within the display's refresh. Which tick is
+// shown is the show schedule's (tested on its own); the pace's part is to
+// present at that tick's moment of real time, never twice within a refresh.
+TEST(LinuxPace, ShowsComeAtTheirTicksMomentsNeverTwicePerRefresh) {
   constexpr std::int64_t refresh_ns = 16'666'667;
   struct Case {
     const char* name;
@@ -238,41 +240,32 @@ TEST(LinuxPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
       presented_at.push_back(time.now);
       return LinuxPace::ShowResult{.presented = true};
     });
-    struct Pair {
-      std::uint64_t black, light;
-    };
-    std::vector<Pair> pairs;
     std::uint64_t next_black = 100;
+    std::uint64_t next_light = 0;
+    std::size_t pairs = 0;
     while (pace.ticks() < 30000) {
       pace.tick();
       if (pace.ticks() == next_black) {
         pace.picture_changed();
-        pairs.push_back({next_black, next_black + c.gap});
-      } else if (!pairs.empty() && pace.ticks() == pairs.back().light) {
+        next_light = next_black + c.gap;
+        ++pairs;
+      } else if (pace.ticks() == next_light) {
         pace.picture_changed();
         next_black = pace.ticks() + c.hold;
       }
     }
-    // A show at tick s shows the changes made before it: one between the
-    // black and its light would show the black alone.
-    for (const Pair& pair : pairs) {
-      for (const std::uint64_t s : shown_at) {
-        EXPECT_FALSE(s > pair.black && s <= pair.light)
-            << c.name << ": shown at " << s << " between " << pair.black << " and " << pair.light;
-      }
-    }
+    ASSERT_GT(shown_at.size(), 10u) << c.name;
     for (std::size_t i = 1; i < presented_at.size(); ++i) {
       EXPECT_GE(presented_at[i] - presented_at[i - 1], refresh_ns) << c.name;
+      // At the moment its tick is due: as far apart as the ticks shown, to
+      // within the waits' lateness.
+      const std::int64_t apart = presented_at[i] - presented_at[i - 1];
+      const auto ticks_apart = static_cast<std::int64_t>(shown_at[i] - shown_at[i - 1]) * tick_ns;
+      EXPECT_LE(std::abs(apart - ticks_apart), c.late_by) << c.name << " at " << shown_at[i];
     }
     // Every pair is seen when its light lasts long enough to be.
     if (c.hold * tick_ns > 2 * refresh_ns) {
-      EXPECT_GE(shown_at.size(), pairs.size() - 1) << c.name;
-    }
-    if (c.late_by == 0 && c.hold > 300) {
-      // Shown at the moment of the show's own time: 20 ticks after the last change.
-      for (std::size_t i = 0; i + 1 < presented_at.size() && i < pairs.size(); ++i) {
-        EXPECT_EQ(shown_at[i], pairs[i].light + LinuxPace::ticks_to_show_a_change) << c.name;
-      }
+      EXPECT_GE(shown_at.size(), pairs - 1) << c.name;
     }
   }
 }

@@ -327,11 +327,13 @@ class PacedShow {
       if (key && time.now >= key->at && !key->delivered) {
         key->delivered = true;
         key_delivered_at_tick = pace.ticks();
+        if (key->with_alt) keyboard.deliver(scan::alt);
         keyboard.deliver(key->code);
         keyboard.deliver(scan::break_of(key->code));
+        if (key->with_alt) keyboard.deliver(scan::break_of(scan::alt));
       }
       // As the real platform does: a key the program will read frees the pace.
-      if (keyboard.bios().key_waiting()) pace.key_waiting();
+      if (keyboard.key_for_the_program()) pace.key_waiting();
       if (time.now >= end_at && !ended) {
         ended = true;
         keyboard.deliver(scan::escape);
@@ -347,12 +349,13 @@ class PacedShow {
   struct Key {
     std::int64_t at;
     std::uint8_t code;
+    bool with_alt = false;
     bool delivered = false;
   };
 
   // A key arriving at real time at_ns (the test's clock).
-  void key_at(std::int64_t at_ns, std::uint8_t code) {
-    key = Key{at_ns, code};
+  void key_at(std::int64_t at_ns, std::uint8_t code, bool with_alt = false) {
+    key = Key{.at = at_ns, .code = code, .with_alt = with_alt};
     time.source_at = at_ns;
   }
   int run() { return program.run(); }
@@ -500,6 +503,38 @@ TEST(LinuxPaceShow, ASpeedKeyWhileThePaceIsAheadLeavesTheRunningWaitAsLongAsItWa
       const std::int64_t plain_hold = plain.shows[faster + 2].at - plain.shows[faster + 1].at;
       EXPECT_LT(faster_hold, plain_hold * 3 / 4) << into << " into show " << light;
     }
+  }
+}
+
+TEST(LinuxPaceShow, AKeyTheReadsPassOverLeavesThePaceAsItWas) {
+  // Alt+Enter (the window's fullscreen) goes on to the keyboard, and its key
+  // word is one the program's reads pass over: the show goes on as if it had
+  // never come, every wait as long, never running free.
+  PacedShow plain;
+  plain.end_at = 9'000 * ms;
+  ASSERT_EQ(plain.run(), 0);
+  for (const std::int64_t at : {3'700 * ms, 4'123'400 * us, 5'010 * ms, 6'555'500 * us}) {
+    PacedShow show;
+    show.end_at = 9'000 * ms;
+    show.key_at(at, scan::enter, true);
+    ASSERT_EQ(show.run(), 0);
+    ASSERT_TRUE(show.key_delivered_at_tick.has_value()) << at;
+    EXPECT_EQ(show.fade_started_at, plain.fade_started_at) << "the show ends only at its end, key at " << at;
+    // Every show up to the end where it was, at the same moment.
+    ASSERT_EQ(show.shows.size(), plain.shows.size()) << at;
+    for (std::size_t i = 0; i + 1 < show.shows.size(); ++i) {
+      EXPECT_EQ(show.shows[i].at, plain.shows[i].at) << "show " << i << ", key at " << at;
+    }
+    // No burst of ticks without waiting: after the key, before the end,
+    // every wait but the ones a source ended waits for real time to come.
+    for (const FakeTime::Wait& w : show.time.waits) {
+      if (w.called_at > at && w.called_at < show.end_at - 30 * ms) {
+        EXPECT_LE(w.until - w.called_at, lead_ns) << at;
+      }
+    }
+    // One wait more at most: the one the key ended early.
+    EXPECT_GE(show.time.waits.size(), plain.time.waits.size()) << at;
+    EXPECT_LE(show.time.waits.size(), plain.time.waits.size() + 1) << at;
   }
 }
 

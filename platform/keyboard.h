@@ -6,6 +6,7 @@
 // handler with its shift flags and key-word buffer.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/pc_keyboard_bios.h"
@@ -50,6 +51,16 @@ class Keyboard {
   std::uint16_t take_key_word() { return bios_.take_key_word(); }
   void flush_buffer() { bios_.flush_buffer(); }
 
+  // Which key words the program's reads act on: some they pass over
+  // (Alt+Enter's, which the window takes for fullscreen). Until told, all.
+  void set_words_read(std::function<bool(std::uint16_t)> test) { words_read_ = std::move(test); }
+  // Whether a key the program's reads act on waits in the buffer: the
+  // platform's cue that the program is about to answer a key (or end on it).
+  bool key_for_the_program() const {
+    if (!bios_.key_waiting()) return false;
+    return !words_read_ || bios_.any_key_word(words_read_);
+  }
+
   // The keyboard counts as an enhanced (101/102-key) one.
   bool enhanced() const { return true; }
 
@@ -59,6 +70,7 @@ class Keyboard {
   Pace& pace_;
   ScanCodeHook* hook_ = nullptr;
   PcKeyboardBios bios_;
+  std::function<bool(std::uint16_t)> words_read_;
 };
 
 // A standard input that is not a terminal feeds the keyboard reads byte by byte.

@@ -33,6 +33,14 @@ class PcKeyboardBios {
   std::uint8_t shift_flags() const { return shift_flags_; }
 
   bool key_waiting() const { return head_ != tail_; }
+  // Whether one of the waiting key words passes the test, oldest first.
+  template <class Test>
+  bool any_key_word(Test test) const {
+    for (std::size_t at = head_; at != tail_; at = (at + 1) % buffer_.size()) {
+      if (test(buffer_[at])) return true;
+    }
+    return false;
+  }
   // The oldest key word (scan code high, character low); 0 when none is waiting.
   std::uint16_t take_key_word();
   void flush_buffer() { head_ = tail_ = 0; }

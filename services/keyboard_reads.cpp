@@ -15,7 +15,13 @@ KeyboardReads::KeyboardReads(platform::Keyboard& keyboard, platform::StandardInp
       standard_input_(standard_input),
       end_of_input_(std::move(end_of_input)),
       redirected_(standard_input.redirected()),
-      enhanced_(keyboard.enhanced()) {}
+      enhanced_(keyboard.enhanced()) {
+  // Read from standard input, the keys' words are never taken; else the
+  // reads take every word, but pass over some.
+  keyboard_.set_words_read([redirected = redirected_, enhanced = enhanced_](std::uint16_t word) {
+    return !redirected && translate_key_word(word, enhanced).kind != KeyWordKind::discarded;
+  });
+}
 
 std::uint8_t KeyboardReads::read_input_byte() {
   const std::optional<std::uint8_t> byte = standard_input_.read_byte();

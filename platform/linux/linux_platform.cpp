@@ -107,7 +107,7 @@ void LinuxPlatform::serve() {
   // A terminal on standard input is the keyboard's second source.
   if (linux_process_.terminal_keys_live()) terminal_keys_.poll(keyboard_, ready.terminal);
   // A key the program will read: what it does then needs no pace.
-  if (keyboard_.bios().key_waiting()) pace_.key_waiting();
+  if (keyboard_.key_for_the_program()) pace_.key_waiting();
   if (window_.refresh_ns() != refresh_ns_) {
     refresh_ns_ = window_.refresh_ns();
     pace_.set_show_interval_ns(refresh_ns_);

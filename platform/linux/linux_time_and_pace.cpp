@@ -64,7 +64,7 @@ void LinuxPace::set_show_interval_ns(std::int64_t interval_ns) {
   if (interval_ns <= 0) return;
   // Half a millisecond more than the refresh, so that a show on time is never
   // refused by a window that counts the refresh from the last present.
-  show_interval_ticks_ = static_cast<std::uint64_t>((interval_ns + ns_per_tick - 1) / ns_per_tick) + 5;
+  schedule_.set_refresh_ticks(static_cast<std::uint64_t>((interval_ns + ns_per_tick - 1) / ns_per_tick) + 5);
 }
 
 void LinuxPace::start() {
@@ -98,47 +98,25 @@ void LinuxPace::catch_up(std::int64_t now) {
 }
 
 void LinuxPace::picture_changed() {
-  // A change that follows the last one closely continues its chain.
-  if (!any_change_ || ticks_ - last_change_ >= ticks_to_show_a_change) chain_start_ = ticks_;
-  any_change_ = true;
-  last_change_ = ticks_;
-  change_pending_ = true;
-  schedule_show();
+  schedule_.changed(ticks_, lead_end_);
   // Within the platform's work the slice's end is set when the work is done.
   if (!in_slice_) end_slice();
 }
 
 void LinuxPace::key_waiting() { free_until_ = std::max(free_until_, ticks_ + ticks_free_for_a_key); }
 
-void LinuxPace::schedule_show() {
-  // A change is shown once no other has followed it for a while. A chain of
-  // changes that never pauses is shown all the same, once it has gone on
-  // for a refresh, and from then on at the ends of slices, where the pace
-  // wakes anyway.
-  const std::uint64_t settled = last_change_ + ticks_to_show_a_change;
-  const std::uint64_t chain_due = chain_start_ + std::max(show_interval_ticks_, 2 * ticks_to_show_a_change);
-  show_at_ = std::max(not_before_, settled <= chain_due ? settled : std::max(chain_due, lead_end_));
-}
-
-void LinuxPace::end_slice() {
-  const bool show_waits = change_pending_ && ticks_ >= free_until_;
-  slice_end_ = show_waits ? std::min(lead_end_, std::max(show_at_, ticks_ + 1)) : lead_end_;
-}
+void LinuxPace::end_slice() { slice_end_ = schedule_.slice_end(ticks_, lead_end_, ticks_ < free_until_); }
 
 void LinuxPace::show_now() {
   const ShowResult result = show_ ? show_() : ShowResult{};
-  if (result.not_before_ns == 0) {
-    change_pending_ = false;
-    if (result.presented) {
-      const bool chain_goes_on = ticks_ < last_change_ + ticks_to_show_a_change;
-      not_before_ = ticks_ + (chain_goes_on ? std::max(show_interval_ticks_, ticks_between_chain_shows)
-                                            : show_interval_ticks_);
-    }
-    return;
+  if (result.presented) {
+    schedule_.presented(ticks_);
+  } else if (result.not_before_ns == 0) {
+    schedule_.nothing_to_show();
+  } else {
+    // Too soon for the display: later, at a moment of the show's own time.
+    schedule_.refused(ticks_, last_tick_due_by(result.not_before_ns) + 1, lead_end_);
   }
-  // Too soon for the display: later, at a moment of the show's own time.
-  not_before_ = std::max(last_tick_due_by(result.not_before_ns) + 1, ticks_ + 1);
-  schedule_show();
 }
 
 void LinuxPace::on_slice() {

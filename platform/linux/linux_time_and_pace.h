@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/show_schedule.h"
 #include "platform/time_and_pace.h"
 
 namespace brelvank::platform {
@@ -23,9 +24,7 @@ class LinuxPace final : public Pace {
   // "no key" for moments that have not come yet, so a key is seen at most
   // this much show time after it arrives; it is also the longest wait.
   static constexpr std::uint64_t most_ticks_ahead = 240;
-  // Changes to the picture fewer ticks apart than this are shown together
-  // (a light going black and the next one lighting).
-  static constexpr std::uint64_t ticks_to_show_a_change = 20;
+  static constexpr std::uint64_t ticks_to_show_a_change = ShowSchedule::ticks_to_show_a_change;
   // A chain of changes that never pauses (the speed brought down by F2 again
   // and again) changes faster than anyone can follow, and each present costs
   // the processor a quarter of a millisecond: it is shown at the end of
@@ -87,8 +86,7 @@ class LinuxPace final : public Pace {
   // The last tick due no later than the monotonic time at_ns.
   std::uint64_t last_tick_due_by(std::int64_t at_ns) const;
   void catch_up(std::int64_t now);
-  bool show_due() const { return change_pending_ && ticks_ >= show_at_; }
-  void schedule_show();
+  bool show_due() const { return schedule_.due(ticks_); }
   void show_now();
   // The slice ends where the lead allows, or sooner for a change to show.
   void end_slice();
@@ -110,14 +108,11 @@ class LinuxPace final : public Pace {
   // The slice's end as the lead allows it; a change to show ends it sooner.
   std::uint64_t lead_end_ = 1;
 
-  bool change_pending_ = false;
-  bool any_change_ = false;
-  std::uint64_t chain_start_ = 0;
-  std::uint64_t last_change_ = 0;
-  std::uint64_t show_at_ = 0;
-  // No show before this tick (the last show and the refresh).
-  std::uint64_t not_before_ = 0;
-  std::uint64_t show_interval_ticks_ = 167;
+  // Until the window says otherwise, a display of 60 Hz.
+  ShowSchedule schedule_{{.refresh_ticks = 167,
+                          .ticks_between_chain_shows = ticks_between_chain_shows,
+                          .ticks_reached_past_the_lead = 0,
+                          .chain_at_slice_ends = true}};
 };
 
 // Local time of day as of the moment the pace's current tick is due, so

@@ -56,16 +56,24 @@ void CanvasSurface::present() {
   const OutputImage out{pixels_.data(), size_.width, size_.height, size_.width};
   const IndexedScreen::Changes changes = screen().take();
   screen().follow_colours(canvas_pixels_, changes, canvas_pixel);
-  const PictureRows rows = redraw_all_ ? every_picture_row() : changes.marks.rows;
-  if (redraw_all_) scaler_.fill_bars(out);
-  const std::span<const OutputBand> bands = scaler_.draw(screen().memory(), canvas_pixels_, out, rows);
   if (redraw_all_) {
+    scaler_.fill_bars(out);
+    scaler_.draw(screen().memory(), canvas_pixels_, out, every_picture_row());
     const std::array<OutputBand, 1> whole{{{0, 0, size_.width, size_.height}}};
     page::present_graphics(pixels_.data(), size_, whole);
-  } else {
-    page::present_graphics(pixels_.data(), size_, bands);
+    redraw_all_ = false;
+    return;
   }
-  redraw_all_ = false;
+  // Only the parts of the rows that hold what changed (a bulb's few
+  // columns) are drawn and put on the canvas: each present costs the page's
+  // main thread in proportion to its pixels.
+  drawn_.clear();
+  for (const PictureRowMarks::Area& area : changes.marks.marked_areas()) {
+    const std::span<const OutputBand> bands =
+        scaler_.draw(screen().memory(), canvas_pixels_, out, area.rows, area.columns);
+    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
+  }
+  page::present_graphics(pixels_.data(), size_, drawn_);
 }
 
 }  // namespace brelvank::platform

@@ -50,6 +50,7 @@ class CanvasSurface final : public IndexedSurface {
   SharpScaler scaler_;
   page::CanvasSize size_;
   std::vector<std::uint32_t> pixels_;
+  std::vector<OutputBand> drawn_;
   bool open_ = false;
   bool redraw_all_ = true;
   std::function<void()> change_listener_;

@@ -33,7 +33,7 @@ void WebPlatform::serve() {
     }
   }
   // A key the program will read: what it does then needs no pace.
-  if (keyboard_.bios().key_waiting()) pace_.key_waiting();
+  if (keyboard_.key_for_the_program()) pace_.key_waiting();
   // With no change waiting, a new size of the canvas's box is drawn at once.
   if (!canvas_.change_waiting()) canvas_.present_if_due();
   // Last of all: the end sequence it starts throws out of here.

@@ -56,46 +56,25 @@ double WebPace::tick_ms_since_midnight() const {
 }
 
 void WebPace::picture_changed() {
-  // A change that follows the last one closely continues its chain.
-  if (!any_change_ || ticks_ - last_change_ >= ticks_to_show_a_change) chain_start_ = ticks_;
-  any_change_ = true;
-  last_change_ = ticks_;
-  change_pending_ = true;
-  schedule_show();
+  schedule_.changed(ticks_, lead_end_);
   // Within the slack work the slice's end is set when the work is done.
   if (!in_slice_) end_slice();
 }
 
 void WebPace::key_waiting() { free_until_ = std::max(free_until_, ticks_ + ticks_free_for_a_key); }
 
-void WebPace::schedule_show() {
-  show_at_ = std::max(not_before_,
-                      std::min(last_change_ + ticks_to_show_a_change,
-                               chain_start_ + std::max(ticks_between_shows, 2 * ticks_to_show_a_change)));
-}
-
-void WebPace::end_slice() {
-  const bool show_waits = change_pending_ && ticks_ >= free_until_;
-  // A show a little past the lead's end is reached in the same slice: a
-  // sleep of a few milliseconds would cost a timer of 4 ms at least, and
-  // the show would come late.
-  slice_end_ =
-      show_waits && show_at_ <= lead_end_ + ticks_to_look_again ? std::max(show_at_, ticks_ + 1) : lead_end_;
-}
+void WebPace::end_slice() { slice_end_ = schedule_.slice_end(ticks_, lead_end_, ticks_ < free_until_); }
 
 void WebPace::show_now() {
   switch (show_ ? show_() : Shown::nothing_changed) {
     case Shown::presented:
-      change_pending_ = false;
-      not_before_ = ticks_ + ticks_between_shows;
+      schedule_.presented(ticks_);
       break;
     case Shown::nothing_changed:
-      change_pending_ = false;
+      schedule_.nothing_to_show();
       break;
     case Shown::no_frame_yet:
-      // Later, still at a moment of the show's own time.
-      not_before_ = ticks_ + ticks_to_look_again;
-      schedule_show();
+      schedule_.refused(ticks_, ticks_ + ticks_to_look_again, lead_end_);
       break;
   }
 }

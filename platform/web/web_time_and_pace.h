@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/show_schedule.h"
 #include "platform/time_and_pace.h"
 
 namespace brelvank::platform {
@@ -21,9 +22,7 @@ class WebPace final : public Pace {
  public:
   // The longest the program runs ahead of real time: 100 ms, 1000 ticks.
   static constexpr std::uint64_t most_ticks_ahead = 1000;
-  // Changes to the picture fewer ticks apart than this are shown together
-  // (a light going black and the next one lighting).
-  static constexpr std::uint64_t ticks_to_show_a_change = 20;
+  static constexpr std::uint64_t ticks_to_show_a_change = ShowSchedule::ticks_to_show_a_change;
   // A chain of changes that never pauses is shown once per animation frame,
   // 16 ms; when a frame has not come yet, the show is looked at again 4 ms on.
   static constexpr std::uint64_t ticks_between_shows = 160;
@@ -70,8 +69,7 @@ class WebPace final : public Pace {
  private:
   double due_ms(std::uint64_t tick) const;
   std::uint64_t last_tick_due_by(double at_ms) const;
-  bool show_due() const { return change_pending_ && ticks_ >= show_at_; }
-  void schedule_show();
+  bool show_due() const { return schedule_.due(ticks_); }
   void show_now();
   void end_slice();
 
@@ -85,12 +83,13 @@ class WebPace final : public Pace {
   std::uint64_t free_until_ = 0;
   std::uint64_t lead_end_ = most_ticks_ahead;
 
-  bool change_pending_ = false;
-  bool any_change_ = false;
-  std::uint64_t chain_start_ = 0;
-  std::uint64_t last_change_ = 0;
-  std::uint64_t show_at_ = 0;
-  std::uint64_t not_before_ = 0;
+  // A sleep of a few milliseconds would cost a timer of 4 ms at least, and
+  // the show would come late: a show a little past the lead's end is
+  // reached in the same slice.
+  ShowSchedule schedule_{{.refresh_ticks = ticks_between_shows,
+                          .ticks_between_chain_shows = ticks_between_shows,
+                          .ticks_reached_past_the_lead = ticks_to_look_again,
+                          .chain_at_slice_ends = false}};
 };
 
 // Local time from the browser's clock as of the moment the current tick is

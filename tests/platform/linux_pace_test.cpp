@@ -205,8 +205,10 @@ using Lit = std::array<bool, std::size(show_ticks::flash_order)>;
 
 // Changes to the picture at chosen ticks: each pair is a light going black
 // and the next one lighting some ticks later; the show refuses, as the
-// window does, to present again within the display's refresh.
-TEST(LinuxPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
+// window does, to present again within the display's refresh. Which tick is
+// shown is the show schedule's (tested on its own); the pace's part is to
+// present at that tick's moment of real time, never twice within a refresh.
+TEST(LinuxPace, ShowsComeAtTheirTicksMomentsNeverTwicePerRefresh) {
   constexpr std::int64_t refresh_ns = 16'666'667;
   struct Case {
     const char* name;
@@ -238,41 +240,32 @@ TEST(LinuxPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
       presented_at.push_back(time.now);
       return LinuxPace::ShowResult{.presented = true};
     });
-    struct Pair {
-      std::uint64_t black, light;
-    };
-    std::vector<Pair> pairs;
     std::uint64_t next_black = 100;
+    std::uint64_t next_light = 0;
+    std::size_t pairs = 0;
     while (pace.ticks() < 30000) {
       pace.tick();
       if (pace.ticks() == next_black) {
         pace.picture_changed();
-        pairs.push_back({next_black, next_black + c.gap});
-      } else if (!pairs.empty() && pace.ticks() == pairs.back().light) {
+        next_light = next_black + c.gap;
+        ++pairs;
+      } else if (pace.ticks() == next_light) {
         pace.picture_changed();
         next_black = pace.ticks() + c.hold;
       }
     }
-    // A show at tick s shows the changes made before it: one between the
-    // black and its light would show the black alone.
-    for (const Pair& pair : pairs) {
-      for (const std::uint64_t s : shown_at) {
-        EXPECT_FALSE(s > pair.black && s <= pair.light)
-            << c.name << ": shown at " << s << " between " << pair.black << " and " << pair.light;
-      }
-    }
+    ASSERT_GT(shown_at.size(), 10u) << c.name;
     for (std::size_t i = 1; i < presented_at.size(); ++i) {
       EXPECT_GE(presented_at[i] - presented_at[i - 1], refresh_ns) << c.name;
+      // At the moment its tick is due: as far apart as the ticks shown, to
+      // within the waits' lateness.
+      const std::int64_t apart = presented_at[i] - presented_at[i - 1];
+      const auto ticks_apart = static_cast<std::int64_t>(shown_at[i] - shown_at[i - 1]) * tick_ns;
+      EXPECT_LE(std::abs(apart - ticks_apart), c.late_by) << c.name << " at " << shown_at[i];
     }
     // Every pair is seen when its light lasts long enough to be.
     if (c.hold * tick_ns > 2 * refresh_ns) {
-      EXPECT_GE(shown_at.size(), pairs.size() - 1) << c.name;
-    }
-    if (c.late_by == 0 && c.hold > 300) {
-      // Shown at the moment of the show's own time: 20 ticks after the last change.
-      for (std::size_t i = 0; i + 1 < presented_at.size() && i < pairs.size(); ++i) {
-        EXPECT_EQ(shown_at[i], pairs[i].light + LinuxPace::ticks_to_show_a_change) << c.name;
-      }
+      EXPECT_GE(shown_at.size(), pairs - 1) << c.name;
     }
   }
 }
@@ -334,11 +327,13 @@ class PacedShow {
       if (key && time.now >= key->at && !key->delivered) {
         key->delivered = true;
         key_delivered_at_tick = pace.ticks();
+        if (key->with_alt) keyboard.deliver(scan::alt);
         keyboard.deliver(key->code);
         keyboard.deliver(scan::break_of(key->code));
+        if (key->with_alt) keyboard.deliver(scan::break_of(scan::alt));
       }
       // As the real platform does: a key the program will read frees the pace.
-      if (keyboard.bios().key_waiting()) pace.key_waiting();
+      if (keyboard.key_for_the_program()) pace.key_waiting();
       if (time.now >= end_at && !ended) {
         ended = true;
         keyboard.deliver(scan::escape);
@@ -354,12 +349,13 @@ class PacedShow {
   struct Key {
     std::int64_t at;
     std::uint8_t code;
+    bool with_alt = false;
     bool delivered = false;
   };
 
   // A key arriving at real time at_ns (the test's clock).
-  void key_at(std::int64_t at_ns, std::uint8_t code) {
-    key = Key{at_ns, code};
+  void key_at(std::int64_t at_ns, std::uint8_t code, bool with_alt = false) {
+    key = Key{.at = at_ns, .code = code, .with_alt = with_alt};
     time.source_at = at_ns;
   }
   int run() { return program.run(); }
@@ -507,6 +503,38 @@ TEST(LinuxPaceShow, ASpeedKeyWhileThePaceIsAheadLeavesTheRunningWaitAsLongAsItWa
       const std::int64_t plain_hold = plain.shows[faster + 2].at - plain.shows[faster + 1].at;
       EXPECT_LT(faster_hold, plain_hold * 3 / 4) << into << " into show " << light;
     }
+  }
+}
+
+TEST(LinuxPaceShow, AKeyTheReadsPassOverLeavesThePaceAsItWas) {
+  // Alt+Enter (the window's fullscreen) goes on to the keyboard, and its key
+  // word is one the program's reads pass over: the show goes on as if it had
+  // never come, every wait as long, never running free.
+  PacedShow plain;
+  plain.end_at = 9'000 * ms;
+  ASSERT_EQ(plain.run(), 0);
+  for (const std::int64_t at : {3'700 * ms, 4'123'400 * us, 5'010 * ms, 6'555'500 * us}) {
+    PacedShow show;
+    show.end_at = 9'000 * ms;
+    show.key_at(at, scan::enter, true);
+    ASSERT_EQ(show.run(), 0);
+    ASSERT_TRUE(show.key_delivered_at_tick.has_value()) << at;
+    EXPECT_EQ(show.fade_started_at, plain.fade_started_at) << "the show ends only at its end, key at " << at;
+    // Every show up to the end where it was, at the same moment.
+    ASSERT_EQ(show.shows.size(), plain.shows.size()) << at;
+    for (std::size_t i = 0; i + 1 < show.shows.size(); ++i) {
+      EXPECT_EQ(show.shows[i].at, plain.shows[i].at) << "show " << i << ", key at " << at;
+    }
+    // No burst of ticks without waiting: after the key, before the end,
+    // every wait but the ones a source ended waits for real time to come.
+    for (const FakeTime::Wait& w : show.time.waits) {
+      if (w.called_at > at && w.called_at < show.end_at - 30 * ms) {
+        EXPECT_LE(w.until - w.called_at, lead_ns) << at;
+      }
+    }
+    // One wait more at most: the one the key ended early.
+    EXPECT_GE(show.time.waits.size(), plain.time.waits.size()) << at;
+    EXPECT_LE(show.time.waits.size(), plain.time.waits.size() + 1) << at;
   }
 }
 

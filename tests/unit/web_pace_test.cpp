@@ -60,7 +60,10 @@ TEST(WebTimeOfDay, AReadingIsItsTicksTimeHoweverLateItRuns) {
   }
 }
 
-TEST(WebPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
+// Which tick is shown is the show schedule's (tested on its own); the
+// pace's part is to show it at that tick's moment, however late the page's
+// timers and frames come.
+TEST(WebPace, ShowsComeAtTheirTicksMoments) {
   struct Case {
     const char* name;
     // Ticks from one change to the next in a group (a light's black, the next light).
@@ -97,39 +100,34 @@ TEST(WebPace, ChangesFewerThan20TicksApartAreNeverShownApart) {
       presented_at.push_back(time.now);
       return WebPace::Shown::presented;
     });
-    // The ticks of every change, group by group.
-    std::vector<std::vector<std::uint64_t>> groups;
+    std::vector<std::uint64_t> group_ends;  // the tick of each group's last change
     std::uint64_t next = 100;
     std::size_t in_group = 0;
     while (pace.ticks() < 30000) {
       pace.tick();
       if (pace.ticks() != next) continue;
       pace.picture_changed();
-      if (in_group == 0) groups.emplace_back();
-      groups.back().push_back(next);
       if (in_group < c.gaps.size()) {
         next += c.gaps[in_group++];
       } else {
+        group_ends.push_back(next);
         next += c.hold;
         in_group = 0;
       }
     }
     ASSERT_GT(shown_at.size(), 10u) << c.name;
-    // A show at tick s shows the changes made before it: one between two
-    // close changes would show the first alone.
-    for (const auto& group : groups) {
-      for (std::size_t i = 1; i < group.size(); ++i) {
-        for (const std::uint64_t s : shown_at) {
-          EXPECT_FALSE(s > group[i - 1] && s <= group[i])
-              << c.name << ": shown at " << s << " between " << group[i - 1] << " and " << group[i];
-        }
-      }
+    for (std::size_t i = 1; i < presented_at.size(); ++i) {
+      // As far apart as the ticks shown, to within the timers' lateness
+      // (and the millisecond a page's timer may fire early).
+      const double ticks_apart = static_cast<double>(shown_at[i] - shown_at[i - 1]) * 0.1;
+      EXPECT_NEAR(presented_at[i] - presented_at[i - 1], ticks_apart, c.late_by + 1e-6)
+          << c.name << " at " << shown_at[i];
     }
     if (c.frames_missed == 0 && c.hold > 300) {
-      // At the moment of the show's own time, 20 ticks after a group's last
+      // The moment of the show's own time, 20 ticks after a group's last
       // change, to within the timers' lateness.
-      for (std::size_t i = 1; i < presented_at.size() && i < groups.size(); ++i) {
-        const double designed = static_cast<double>(groups[i].back() - groups[i - 1].back()) * 0.1;
+      for (std::size_t i = 1; i < presented_at.size() && i < group_ends.size(); ++i) {
+        const double designed = static_cast<double>(group_ends[i] - group_ends[i - 1]) * 0.1;
         EXPECT_NEAR(presented_at[i] - presented_at[i - 1], designed, c.late_by + 1e-6) << c.name;
       }
     }

@@ -14,7 +14,7 @@ web_packages=(cmake ninja-build emscripten nodejs console-data)
 test_packages=("${package_packages[@]}" "${web_packages[@]}" chromium-headless-shell
   clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev
-  strace libx11-dev librsvg2-bin procps shellcheck)
+  strace libx11-dev librsvg2-bin procps shellcheck xscreensaver libxml2-utils)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

@@ -31,8 +31,11 @@ start_foreign_window() {
   "$FOREIGN_WINDOW" "$1" "$2" <"$out.in" >"$out.id" 2>"$out.log" &
   FOREIGN_PID=$!
   STARTED_PIDS+=("$FOREIGN_PID")
+  # Held open for the window's life; the test's end closes it.
+  # shellcheck disable=SC2034 # kept only to hold the descriptor
   exec {FOREIGN_HOLD}>"$out.in"
   wait_for_file "$out.id" || fail "the test's window did not open: $(cat "$out.log")"
+  # shellcheck disable=SC2034 # for the tests that source this
   FOREIGN_ID="$(head -1 "$out.id")"
 }
 

@@ -73,17 +73,17 @@ int run(const std::vector<std::string>& arguments) {
   const SaverWindowPlace place = place_of(options);
   leave_standard_input();
 
+  SaverPlatform platform(place);
+  if (!platform.window().available()) {
+    std::fprintf(stderr, "%s: %s\n", program_name, platform.window().unavailable_reason().c_str());
+    return 1;
+  }
+  // The show reads its two files from the folder it runs in.
   const std::string own = user_show_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   const std::string folder = holds_show_file(own) ? own : installed_show_folder(BRELVANK_SAVER_TO_DATA);
   if (::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "%s: cannot enter the show's folder %s: %s\n", program_name, folder.c_str(),
                  std::strerror(errno));
-    return 1;
-  }
-
-  SaverPlatform platform(place);
-  if (!platform.window().available()) {
-    std::fprintf(stderr, "%s: %s\n", program_name, platform.window().unavailable_reason().c_str());
     return 1;
   }
   return platform.exit_status(brelvank::run_program(platform.parts()));

@@ -83,7 +83,8 @@ SaverWindow::~SaverWindow() {
   if (window_ != nullptr) {
     events_.detach();
     if (staging_ != nullptr) SDL_FreeSurface(staging_);
-    // Another program's window stays as it is: SDL lets go of it only.
+    if (!place_.own && !window_lost.load()) clear_foreign_window();
+    // Another program's window stays: SDL lets go of it only.
     SDL_DestroyWindow(window_);
   }
   if (video_started_) {
@@ -150,6 +151,16 @@ void SaverWindow::watch_foreign_window() {
   // buttons (which only one program may have, and which are the saver's).
   XSelectInput(info.info.x11.display, info.info.x11.window, ExposureMask | StructureNotifyMask);
   XFlush(info.info.x11.display);
+}
+
+void SaverWindow::clear_foreign_window() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // Nothing of the show is left behind: the window gets its own background
+  // again (the desktop's, on the root window), as its owner painted it.
+  XClearWindow(info.info.x11.display, info.info.x11.window);
+  XSync(info.info.x11.display, False);
 }
 
 void SaverWindow::open() {

@@ -76,6 +76,7 @@ class SaverWindow final : public IndexedSurface {
   }
   bool take_window();
   void watch_foreign_window();
+  void clear_foreign_window();
   void present_to_framebuffer(bool redraw_all);
 
   SaverWindowPlace place_;

@@ -220,10 +220,8 @@ void SaverWindow::pump_events() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (event.type) {
       case SDL_KEYDOWN:
-        // Only a window of its own has keys; there any key ends the try.
-        if (place_.own) end_requested = true;
-        break;
       case SDL_QUIT:
+        // Only a window of its own has keys; there any key ends the try.
         if (place_.own) end_requested = true;
         break;
       case SDL_WINDOWEVENT:

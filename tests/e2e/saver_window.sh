@@ -7,7 +7,8 @@
 # resized, renamed or mapped by it; resized by its owner, the picture follows.
 # XSCREENSAVER_WINDOW names the window alone, and -root means that window
 # when it is set (the saver's virtual root), the root window when not.
-# SIGTERM ends it at once with status 143, leaving no process and no file.
+# SIGTERM ends it at once with status 143, leaving no process and no file;
+# the window going away ends it quietly.
 # Its own window (-window) ends on a key and on its close button.
 # Usage: bash saver_window.sh PATH-TO-BRELVANK SOURCE-DIR
 source "$(dirname "$0")/lib/common.bash"
@@ -74,6 +75,18 @@ for form in hex decimal; do
   done
 done
 kill "$FOREIGN_PID"
+
+# 2b. The window goes away under it (a saver destroys its window once the
+#     screen wakes): the program ends by itself, status 0, without a word.
+start_foreign_window 320 240
+start_saver -window-id "$FOREIGN_ID"
+expect_show_in_window "$FOREIGN_ID" "$WORK/picture" "a window about to go away"
+kill "$FOREIGN_PID"
+status=0
+timeout 10 tail --pid="$SAVER_PID" -f /dev/null || fail "the saver went on after its window went away"
+wait "$SAVER_PID" || status=$?
+((status == 0)) || fail "the saver ended with status $status when its window went away: $(cat "$WORK/saver.err")"
+[[ ! -s $WORK/saver.err ]] || fail "the saver complained when its window went away: $(cat "$WORK/saver.err")"
 
 # 3. -root with no saver's window: the root window itself, the whole screen.
 start_saver -root

@@ -6,7 +6,7 @@ set -euo pipefail
 # "show" for building and running the program and its companions, "package"
 # for building its Debian package as well, "web" for building its page,
 # "tests" for everything the tests and CI's habit checks need.
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev libgif-dev)
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libspng-dev libimagequant-dev libgif-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 # The browser build: emscripten (with Node.js for its tools and ours) and the
 # console font of the text screen.

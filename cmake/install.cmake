@@ -40,6 +40,19 @@ file(RELATIVE_PATH BRELVANK_LAUNCHER_TO_DATA /${BRELVANK_INSTALL_GAMESDIR} /${BR
 configure_file(tools/package/brelvank.sh.in launcher/brelvank @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/brelvank DESTINATION ${BRELVANK_INSTALL_GAMESDIR})
 
+# The screen saver program goes where the savers look for theirs, beside
+# Debian's; it finds the installed show relative to itself, as the launcher
+# does. Its settings for XScreenSaver, and its entry for the MATE and Xfce
+# savers.
+set(BRELVANK_INSTALL_SAVERDIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver CACHE STRING
+    "Where the screen saver program goes, under the prefix")
+file(RELATIVE_PATH saver_to_data /${BRELVANK_INSTALL_SAVERDIR} /${BRELVANK_INSTALL_DATADIR})
+target_compile_definitions(brelvank-saver PRIVATE BRELVANK_SAVER_TO_DATA="${saver_to_data}")
+brelvank_install_program(brelvank-saver ${BRELVANK_INSTALL_SAVERDIR} show)
+install(FILES tools/package/brelvank-saver.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/xscreensaver/config)
+install(FILES tools/package/brelvank-saver.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications/screensavers)
+
 set(BRELVANK_INSTALL_COMPONENTS show)
 foreach(companion brelvank-record brelvank-import brelvank-export)
   if(TARGET ${companion})
@@ -53,10 +66,11 @@ file(GLOB BRELVANK_MANUAL_PAGES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/do
 set(compressed_pages)
 foreach(page ${BRELVANK_MANUAL_PAGES})
   get_filename_component(name ${page} NAME)
-  # A companion program's page goes only with its program.
+  # A companion program's page goes only with its program; the screen
+  # saver's goes with the show.
   get_filename_component(program ${page} NAME_WE)
   set(component show)
-  if(NOT program STREQUAL "brelvank")
+  if(NOT program MATCHES "^brelvank(-saver)?$")
     if(NOT TARGET ${program})
       continue()
     endif()

@@ -23,6 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # them; its first line is the summary.
 set(CPACK_DEBIAN_SHOW_PACKAGE_NAME brelvank)
 set(CPACK_DEBIAN_SHOW_PACKAGE_SECTION games)
+# The show is a screen saver too, for a saver that is there.
+set(CPACK_DEBIAN_SHOW_PACKAGE_SUGGESTS xscreensaver)
 string(JOIN "\n" CPACK_DEBIAN_SHOW_DESCRIPTION
   "palette show from the DOS era, in a window"
   "BRELVANK is a small colour show brought to a Linux desktop as it ran on a PC:"
@@ -35,6 +37,9 @@ string(JOIN "\n" CPACK_DEBIAN_SHOW_DESCRIPTION
   "The show reads its picture and palette list from the current folder when it"
   "holds them, so other shows in the same formats can be run; otherwise it runs"
   "the show that comes with it."
+  ""
+  "It comes as a screen saver too (brelvank-saver), for XScreenSaver and for"
+  "the MATE and Xfce screen savers."
   ""
   "Photosensitivity warning: the show flashes a light about ten times a second.")
 

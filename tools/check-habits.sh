@@ -110,8 +110,10 @@ check_fuzz() {
 # Includes point down the layers: show > display, files > services > platform.
 # Display and files share no includes; the platform's own folder includes only
 # itself, and a platform (platform/NAME/) its own folder, platform/ and the
-# POSIX files of platform/posix/. A platform's main.cpp alone reaches up, to
-# show/program.h. Companions, tests, tools and benchmarks include anything.
+# POSIX files of platform/posix/; the screen saver's is the Linux platform
+# with another screen, so it takes the Linux parts too. A platform's main.cpp
+# alone reaches up, to show/program.h. Companions, tests, tools and
+# benchmarks include anything.
 check_layers() {
   echo "== layers"
   local file included allowed failed=0
@@ -129,6 +131,8 @@ check_layers() {
       services/*) allowed='^services/|^platform/[^/]+$' ;;
       platform/linux/main.cpp | platform/web/main.cpp)
         allowed="^show/program\\.h\$|^platform/[^/]+\$|^platform/(posix|$(cut -d/ -f2 <<<"$file"))/" ;;
+      platform/saver/main.cpp) allowed='^show/program\.h$|^platform/[^/]+$|^platform/(posix|linux|saver)/' ;;
+      platform/saver/*) allowed='^platform/[^/]+$|^platform/(posix|linux|saver)/' ;;
       platform/*/*) allowed="^platform/[^/]+\$|^platform/(posix|$(cut -d/ -f2 <<<"$file"))/" ;;
       platform/*) allowed='^platform/[^/]+$' ;;
     esac

@@ -7,9 +7,9 @@ set -euo pipefail
 # for building its Debian package as well, "web" for building its page,
 # "tests" for everything the tests and CI's habit checks need.
 # The window's text screen font is made from console-data's console font,
-# read through zlib.
-show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libspng-dev libimagequant-dev libgif-dev console-data
-  zlib1g-dev)
+# read through zlib; the screen saver draws through Xlib as well.
+show_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libspng-dev libimagequant-dev libgif-dev
+  console-data zlib1g-dev)
 package_packages=("${show_packages[@]}" dpkg-dev file)
 # The browser build: emscripten (with Node.js for its tools), the console
 # font of the text screen, and a native compiler and zlib for the font maker
@@ -18,7 +18,7 @@ web_packages=(cmake ninja-build emscripten nodejs console-data g++ zlib1g-dev)
 test_packages=("${package_packages[@]}" "${web_packages[@]}" chromium-headless-shell
   clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils tmux lintian desktop-file-utils groff man-db fakeroot zlib1g-dev
-  strace libx11-dev librsvg2-bin procps shellcheck libglib2.0-bin)
+  strace libx11-dev librsvg2-bin procps shellcheck libglib2.0-bin xscreensaver libxml2-utils)
 
 case "${1:-show}" in
   show) wanted=("${show_packages[@]}") ;;

@@ -9,7 +9,9 @@
 # render without a warning, the desktop entry is valid, the command answers
 # --help and --version and refuses anything else, the icons read at every
 # size, removing the packages leaves nothing, and built again elsewhere they
-# are the same bytes.
+# are the same bytes. The show's package carries the screen saver too, with
+# its settings for XScreenSaver and its entry for the MATE and Xfce savers,
+# and only suggests xscreensaver.
 # Usage: bash install_and_run.sh SOURCE-DIR PACKAGE-BUILD-DIR WINDOW-DRIVER
 set -euo pipefail
 source_dir="$(realpath "$1")"
@@ -39,7 +41,9 @@ expected=(/usr/games/brelvank /usr/libexec/brelvank/brelvank
   /usr/share/games/brelvank/brelvank.bin /usr/share/games/brelvank/brelvank.qpl
   /usr/share/man/man6/brelvank.6.gz /usr/share/applications/brelvank.desktop
   /usr/share/doc/brelvank/copyright /usr/share/doc/brelvank/changelog.gz
-  /usr/share/icons/hicolor/scalable/apps/brelvank.svg)
+  /usr/share/icons/hicolor/scalable/apps/brelvank.svg
+  /usr/libexec/xscreensaver/brelvank-saver /usr/share/man/man6/brelvank-saver.6.gz
+  /usr/share/xscreensaver/config/brelvank-saver.xml /usr/share/applications/screensavers/brelvank-saver.desktop)
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/brelvank.png")
 done
@@ -58,6 +62,8 @@ done
 ! grep -q '^/usr/games/.' "$WORK/tools_contents" || fail "the tools' package has programs in /usr/games"
 [[ $(dpkg-deb -f "$deb" Section) == games && $(dpkg-deb -f "$tools_deb" Section) == graphics ]] ||
   fail "the sections are not games and graphics"
+[[ $(dpkg-deb -f "$deb" Suggests) == *xscreensaver* && $(dpkg-deb -f "$deb" Depends) != *xscreensaver* ]] ||
+  fail "the show's package does not only suggest xscreensaver"
 depends="$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$tools_deb" Depends)"
 [[ $depends == *libsdl2-2.0-0* && $depends == *libc6* && $depends == *libspng0* ]] ||
   fail "run-time dependencies not computed: $depends"
@@ -93,7 +99,7 @@ grep -q -- '-Wl,-z,relro -Wl,-z,now' "$package_build/CMakeCache.txt" || fail "th
 mkdir "$WORK/unpacked"
 dpkg-deb -x "$deb" "$WORK/unpacked"
 dpkg-deb -x "$tools_deb" "$WORK/unpacked"
-for program in usr/libexec/brelvank/brelvank usr/bin/brelvank-record usr/bin/brelvank-import usr/bin/brelvank-export; do
+for program in usr/libexec/brelvank/brelvank usr/libexec/xscreensaver/brelvank-saver usr/bin/brelvank-record usr/bin/brelvank-import usr/bin/brelvank-export; do
   elf="$(readelf -hlSdW --dyn-syms "$WORK/unpacked/$program")"
   grep -q 'DYN (Position-Independent Executable' <<<"$elf" || fail "$program is not a PIE"
   grep -q GNU_RELRO <<<"$elf" || fail "$program has no read-only relocations"
@@ -128,6 +134,17 @@ for page in "$root"/usr/share/man/man*/*.gz; do
 done
 desktop-file-validate "$root/usr/share/applications/brelvank.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Terminal=false' "$root/usr/share/applications/brelvank.desktop" || fail "the desktop entry asks for a terminal"
+# The screen saver's settings for XScreenSaver and its entry for the MATE
+# and Xfce savers, naming the installed program.
+saver_config="$root/usr/share/xscreensaver/config/brelvank-saver.xml"
+saver_entry="$root/usr/share/applications/screensavers/brelvank-saver.desktop"
+xmllint --noout "$saver_config" || fail "the saver's settings are not well-formed"
+[[ $(xmllint --xpath 'string(/screensaver/@name)' "$saver_config") == brelvank-saver ]] ||
+  fail "the saver's settings do not name brelvank-saver"
+desktop-file-validate "$saver_entry" || fail "the saver's desktop entry is not valid"
+grep -qx 'Categories=Screensaver;' "$saver_entry" || fail "the saver's desktop entry is not a screensaver's"
+grep -qx 'Exec=/usr/libexec/xscreensaver/brelvank-saver --root' "$saver_entry" ||
+  fail "the saver's desktop entry does not run the installed program"
 
 # 3b. The command: --help and --version answered on standard output with
 #     status 0, anything else refused on standard error with status 2; the
@@ -158,6 +175,8 @@ for arguments in --bogus -h x "--help extra" "--version --help"; do
   [[ $status == 2 && ! -s $WORK/command.out ]] || fail "brelvank $arguments: status $status, $(cat "$WORK/command.out")"
   grep -q "^brelvank: " "$WORK/command.err" || fail "brelvank $arguments: no message on standard error"
 done
+[[ $("$root/usr/libexec/xscreensaver/brelvank-saver" --version) == "brelvank-saver $(dpkg-deb -f "$deb" Version)" ]] ||
+  fail "the installed brelvank-saver does not run"
 for program in brelvank-record brelvank-import brelvank-export; do
   [[ $("$root/usr/bin/$program" --version) == "$program $(dpkg-deb -f "$tools_deb" Version)" ]] ||
     fail "the installed $program does not run"

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/saver/saver_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/linux/window_icon.h"
+
+namespace brelvank::platform {
+
+namespace {
+
+std::int64_t steady_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The window a saver gives can go away at any moment (the saver destroys it
+// once the screen is woken); the display library's own answer to a request
+// on a window that is gone is to end the process. Here the window counts as
+// lost, and the program ends by itself.
+std::atomic<unsigned long> watched_window{0};
+std::atomic<bool> window_lost{false};
+std::atomic<int> errors_seen{0};
+
+extern "C" int on_x_error(Display*, XErrorEvent* error) {
+  errors_seen.fetch_add(1);
+  if (error->resourceid == watched_window.load() &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    window_lost.store(true);
+  }
+  return 0;
+}
+
+// Whether the window exists on the display, and its size; the root window's
+// id when asked for it. A short connection of its own, so that SDL is never
+// handed a window that is not there.
+struct WindowCheck {
+  bool found = false;
+  unsigned long id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+WindowCheck check_window(const SaverWindowPlace& place) {
+  WindowCheck check;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return check;
+  check.id = place.root ? RootWindow(display, DefaultScreen(display)) : place.id;
+  watched_window.store(check.id);
+  const int errors_before = errors_seen.load();
+  XWindowAttributes attributes{};
+  const Status got = XGetWindowAttributes(display, check.id, &attributes);
+  XSync(display, False);
+  check.found = got != 0 && errors_seen.load() == errors_before;
+  check.width = attributes.width;
+  check.height = attributes.height;
+  XCloseDisplay(display);
+  return check;
+}
+
+std::string hex_id(unsigned long id) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "0x%lx", id);
+  return text.data();
+}
+
+}  // namespace
+
+SaverWindow::SaverWindow(SaverWindowPlace place) : place_(place) { pixel_table_.fill(xrgb_pixel({})); }
+
+SaverWindow::~SaverWindow() {
+  close();
+  if (window_ != nullptr) {
+    events_.detach();
+    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    if (!place_.own && !window_lost.load()) clear_foreign_window();
+    // Another program's window stays: SDL lets go of it only.
+    SDL_DestroyWindow(window_);
+  }
+  if (video_started_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+}
+
+bool SaverWindow::available() {
+  if (availability_known_) return video_started_ && (place_.own || window_ != nullptr);
+  availability_known_ = true;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    reason_ = "no X display (DISPLAY is not set)";
+    return false;
+  }
+  // The savers are X programs and name X windows: the X driver, whatever
+  // else the desktop offers.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Signals are the process's; the screen saver is the saver's own business.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's own framebuffer (shared memory), never a renderer behind
+  // it, as in the show's window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  XSetErrorHandler(on_x_error);
+  if (!place_.own) {
+    const WindowCheck check = check_window(place_);
+    if (!check.found) {
+      reason_ = place_.root ? "the root window cannot be had"
+                            : "no window " + hex_id(place_.id) + " on the display";
+      return false;
+    }
+    x_window_ = check.id;
+  }
+  video_started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!video_started_) {
+    reason_ = std::string("the display cannot be reached: ") + SDL_GetError();
+    return false;
+  }
+  XSetErrorHandler(on_x_error);
+  // The raw events, to see another program's window destroyed.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (!place_.own && !take_window()) return false;
+  return true;
+}
+
+bool SaverWindow::take_window() {
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(x_window_));
+  if (window_ == nullptr) {
+    reason_ = "the window " + hex_id(x_window_) + " cannot be drawn in: " + SDL_GetError();
+    return false;
+  }
+  watch_foreign_window();
+  return true;
+}
+
+void SaverWindow::watch_foreign_window() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL asks for no events of a window it did not make. Its exposures, its
+  // size and its end are what the picture needs; never its keys or its
+  // buttons (which only one program may have, and which are the saver's).
+  XSelectInput(info.info.x11.display, info.info.x11.window, ExposureMask | StructureNotifyMask);
+  XFlush(info.info.x11.display);
+}
+
+void SaverWindow::clear_foreign_window() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // Nothing of the show is left behind: the window gets its own background
+  // again (the desktop's, on the root window), as its owner painted it.
+  XClearWindow(info.info.x11.display, info.info.x11.window);
+  XSync(info.info.x11.display, False);
+}
+
+void SaverWindow::open() {
+  screen().clear();
+  if (open_) return;
+  if (!available()) throw SurfaceUnavailable(reason_);
+  if (place_.own) {
+    SDL_Rect usable{0, 0, 640, 480 + title_bar_allowance};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const WindowSize size = default_window_size(usable.w, usable.h);
+    window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr)
+      throw SurfaceUnavailable(std::string("cannot open the window: ") + SDL_GetError());
+    SDL_SetWindowIcon(window_, WindowIcon().surface());
+  }
+  if (SDL_GetWindowSurface(window_) == nullptr) {
+    throw SurfaceUnavailable(std::string("no framebuffer for the window: ") + SDL_GetError());
+  }
+  events_.attach(window_);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    schedule_.set_refresh_ns(1'000'000'000 / mode.refresh_rate);
+  }
+  open_ = true;
+  redraw_all_ = true;
+  schedule_.restart();
+  present();
+}
+
+void SaverWindow::close() {
+  if (!open_) return;
+  // The last change is seen; another program's window keeps it.
+  present();
+  open_ = false;
+  if (place_.own) {
+    events_.detach();
+    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  framebuffer_ = nullptr;
+  framebuffer_width_ = 0;
+  framebuffer_height_ = 0;
+  scaler_ = SharpScaler{};
+  drawn_ = {};
+}
+
+void SaverWindow::pump_events() {
+  if (!video_started_) return;
+  bool end_requested = false;
+  const bool redraw_before = redraw_all_ || send_all_;
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_QUIT:
+        // Only a window of its own has keys; there any key ends the try.
+        if (place_.own) end_requested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            end_requested = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            send_all_ = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw_all_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_SYSWMEVENT: {
+        const XEvent& x_event = event.syswm.msg->msg.x11.event;
+        if (x_event.type == DestroyNotify && x_event.xdestroywindow.window == x_window_)
+          window_lost.store(true);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (!redraw_before && (redraw_all_ || send_all_)) changed();
+  // A window that is gone shows nothing more: the show ends.
+  if (window_lost.load() && !place_.own) end_requested = true;
+  if (end_requested && control_ != nullptr) control_->close_requested();
+}
+
+bool SaverWindow::present_if_due() {
+  if (!anything_to_present()) return false;
+  const std::int64_t now = steady_ns();
+  if (!schedule_.take(now)) return false;
+  last_present_ns_ = now;
+  present();
+  return true;
+}
+
+void SaverWindow::present() {
+  if (!open_ || window_lost.load()) return;
+  present_to_framebuffer(redraw_all_);
+  ++presents_;
+}
+
+namespace {
+
+struct Rects {
+  std::array<SDL_Rect, surface_height * PictureRowMarks::most_areas> rects;
+  int count = 0;
+  explicit Rects(std::span<const OutputBand> bands) {
+    for (const OutputBand& band : bands.first(std::min(bands.size(), rects.size()))) {
+      rects[static_cast<std::size_t>(count++)] = {band.x, band.y, band.width, band.height};
+    }
+  }
+};
+
+}  // namespace
+
+void SaverWindow::present_to_framebuffer(bool redraw_all) {
+  // A new size (the saver's window resized, the screen's mode changed) means
+  // a new framebuffer, whose pixels are not the picture yet.
+  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface != framebuffer_ || surface->w != framebuffer_width_ || surface->h != framebuffer_height_) {
+    framebuffer_ = surface;
+    framebuffer_width_ = surface->w;
+    framebuffer_height_ = surface->h;
+    redraw_all = true;
+  }
+  SDL_Surface* target = surface;
+  const SDL_PixelFormat& format = *surface->format;
+  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (staging_ == nullptr) return;
+      redraw_all = true;
+    }
+    target = staging_;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const IndexedScreen::Changes changes = screen().take();
+  screen().follow_colours(pixel_table_, changes, xrgb_pixel);
+  redraw_all_ = false;
+  const PictureRowMarks::Marks marks = redraw_all ? IndexedScreen::whole_picture() : changes.marks;
+  const OutputImage out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
+  if (redraw_all) scaler_.fill_bars(out);
+  drawn_.clear();
+  for (const PictureRowMarks::Area& area : marks.marked_areas()) {
+    const std::span<const OutputBand> bands =
+        scaler_.draw(screen().memory(), pixel_table_, out, area.rows, area.columns);
+    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target == staging_ && redraw_all) {
+    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+  } else if (target == staging_) {
+    for (const OutputBand& band : drawn_) {
+      SDL_Rect from{band.x, band.y, band.width, band.height};
+      SDL_Rect to = from;
+      SDL_BlitSurface(staging_, &from, surface, &to);
+    }
+  }
+  const bool send_all = redraw_all || send_all_;
+  send_all_ = false;
+  if (send_all) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  if (drawn_.empty()) return;
+  const Rects rects(drawn_);
+  SDL_UpdateWindowSurfaceRects(window_, rects.rects.data(), rects.count);
+}
+
+}  // namespace brelvank::platform

@@ -14,6 +14,7 @@
 
 #include "platform/indexed_screen.h"
 #include "platform/keyboard.h"
+#include "platform/linux/text_screen_window.h"
 #include "platform/linux/window_events.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/pc_key_sends.h"
@@ -40,7 +41,7 @@ struct WindowStartTimes {
   std::int64_t first_present_ns = 0;  // the framebuffer had and the cleared screen sent
 };
 
-class SdlWindow final : public IndexedSurface {
+class SdlWindow final : public IndexedSurface, public TextScreenWindow {
  public:
   explicit SdlWindow(Keyboard& keyboard);
   ~SdlWindow() override;
@@ -63,16 +64,16 @@ class SdlWindow final : public IndexedSurface {
   // Shows the grid (kept by the caller, which tells of each change) in the
   // window, made if there is none; throws SurfaceUnavailable when it cannot
   // be made.
-  void show_text(const TextGrid& grid);
-  void text_changed();
+  void show_text(const TextGrid& grid) override;
+  void text_changed() override;
   // The grid is no longer shown; the window goes unless the graphics screen
   // is set.
-  void stop_text();
-  bool shows_text() const { return text_ != nullptr; }
+  void stop_text() override;
+  bool shows_text() const override { return text_ != nullptr; }
   // After the program's end: the text shown stays until a key is pressed in
   // the window or its close button is, then the window goes. Keys then are
   // no one's; a termination signal ends the process as it would any other.
-  void hold_text_until_key();
+  void hold_text_until_key() override;
 
   // The pace's slack work: window and key events (the close button ends the
   // program by throwing out of here, as its very last step), and presenting

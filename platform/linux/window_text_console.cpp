@@ -25,7 +25,8 @@ void write_at_once(int fd, std::uint8_t byte) {
 
 }  // namespace
 
-WindowTextConsole::WindowTextConsole(SdlWindow& window, bool window_reachable, int copy_fd, int printer_fd)
+WindowTextConsole::WindowTextConsole(TextScreenWindow& window, bool window_reachable, int copy_fd,
+                                     int printer_fd)
     : window_(window),
       window_reachable_(window_reachable),
       copy_fd_(copy_fd),

@@ -4,13 +4,14 @@
 // drawn in the window in a code page 437 font, as a PC's monitor showed the
 // text mode. Printed bytes may also go to standard output (a session's log),
 // never holding the program back. Without a display there is no screen at
-// all, and printing goes only there.
+// all, and printing goes only there. The window is the show's own or the
+// screen saver's: whichever draws the grid.
 
 #include <cstdint>
 #include <functional>
 
 #include "platform/console_text.h"
-#include "platform/linux/sdl_window.h"
+#include "platform/linux/text_screen_window.h"
 #include "platform/text_console.h"
 #include "platform/text_grid.h"
 
@@ -22,7 +23,7 @@ class WindowTextConsole final : public TextConsole {
   // capability test), known before the program starts. copy_fd: where the
   // printed bytes go as well, -1 for nowhere; printer_fd as the terminal's
   // console has it.
-  WindowTextConsole(SdlWindow& window, bool window_reachable, int copy_fd, int printer_fd = 4);
+  WindowTextConsole(TextScreenWindow& window, bool window_reachable, int copy_fd, int printer_fd = 4);
 
   bool output_is_screen() const override { return window_reachable_; }
   void set_mode(int columns, int rows) override;
@@ -51,7 +52,7 @@ class WindowTextConsole final : public TextConsole {
  private:
   void copy(std::uint8_t byte);
 
-  SdlWindow& window_;
+  TextScreenWindow& window_;
   bool window_reachable_;
   int copy_fd_;
   int printer_fd_;

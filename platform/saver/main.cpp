@@ -86,7 +86,9 @@ int run(const std::vector<std::string>& arguments) {
                  std::strerror(errno));
     return 1;
   }
-  return platform.exit_status(brelvank::run_program(platform.parts()));
+  const int status = brelvank::run_program(platform.parts());
+  platform.hold_report();
+  return platform.exit_status(status);
 }
 
 }  // namespace

@@ -4,17 +4,18 @@
 // signals, with a window it is given for its screen and no keyboard, no
 // terminal and no standard input at all. Keys are never read, so the speed
 // keys stay idle and only the saver (SIGTERM) or, in a window of its own, a
-// key or the close button ends it.
+// key or the close button ends it. The window is the text screen as well:
+// a report is read there, and nothing is ever written to the descriptors.
 
 #include <cstdint>
 
 #include "platform/linux/linux_process.h"
 #include "platform/linux/linux_time_and_pace.h"
 #include "platform/linux/wake_sources.h"
+#include "platform/linux/window_text_console.h"
 #include "platform/null_parts.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_file_system.h"
-#include "platform/saver/saver_console.h"
 #include "platform/saver/saver_window.h"
 
 namespace brelvank::platform {
@@ -28,6 +29,9 @@ class SaverPlatform final {
   Platform& parts() { return parts_; }
   SaverWindow& window() { return window_; }
   int exit_status(int program_status) const;
+  // After the program's end: a report it printed stays in the window (see
+  // SaverWindow::hold_text_until_key).
+  void hold_report() { console_.hold_report(); }
 
  private:
   bool wait(std::int64_t until_ns);
@@ -56,8 +60,10 @@ class SaverPlatform final {
   LinuxTimeOfDay time_of_day_{pace_};
   PosixFileSystem files_;
   NoStandardInput standard_input_;
-  SaverConsole console_;
   SaverWindow window_;
+  // The program runs only where the window is there to draw in; no copy of
+  // the text anywhere and no printer.
+  WindowTextConsole console_{window_, true, -1, -1};
   LinuxProcess linux_process_;
   Process process_{linux_process_, window_};
   SourceWait sources_;

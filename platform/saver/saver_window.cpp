@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <array>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/cp437_font.h"
 #include "platform/linux/window_icon.h"
 
 namespace brelvank::platform {
@@ -166,8 +168,19 @@ void SaverWindow::clear_foreign_window() {
 void SaverWindow::open() {
   screen().clear();
   if (open_) return;
+  make_window();
+  open_ = true;
+  // The picture takes the text screen's place.
+  text_ = nullptr;
+  redraw_all_ = true;
+  schedule_.restart();
+  present();
+}
+
+void SaverWindow::make_window() {
+  if (window_ready_) return;
   if (!available()) throw SurfaceUnavailable(reason_);
-  if (place_.own) {
+  if (place_.own && window_ == nullptr) {
     SDL_Rect usable{0, 0, 640, 480 + title_bar_allowance};
     SDL_GetDisplayUsableBounds(0, &usable);
     const WindowSize size = default_window_size(usable.w, usable.h);
@@ -186,24 +199,15 @@ void SaverWindow::open() {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
     schedule_.set_refresh_ns(1'000'000'000 / mode.refresh_rate);
   }
-  open_ = true;
-  redraw_all_ = true;
-  schedule_.restart();
-  present();
+  window_ready_ = true;
 }
 
 void SaverWindow::close() {
   if (!open_) return;
-  // The last change is seen; another program's window keeps it.
+  // The last change is seen; the window keeps it, and stays for the text
+  // screen until the program's end.
   present();
   open_ = false;
-  if (place_.own) {
-    events_.detach();
-    if (staging_ != nullptr) SDL_FreeSurface(staging_);
-    staging_ = nullptr;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-  }
   framebuffer_ = nullptr;
   framebuffer_width_ = 0;
   framebuffer_height_ = 0;
@@ -211,8 +215,50 @@ void SaverWindow::close() {
   drawn_ = {};
 }
 
+void SaverWindow::show_text(const TextGrid& grid) {
+  make_window();
+  const bool first = text_ == nullptr;
+  text_ = &grid;
+  text_changed_ = true;
+  if (first) {
+    redraw_all_ = true;
+    schedule_.restart();
+  }
+  changed();
+}
+
+void SaverWindow::text_changed() {
+  if (text_ == nullptr) return;
+  text_changed_ = true;
+  changed();
+}
+
+void SaverWindow::hold_text_until_key() {
+  if (text_ == nullptr || !window_ready_) return;
+  // The program has gone: nothing is told of changes or close requests now.
+  control_ = nullptr;
+  change_listener_ = nullptr;
+  present();
+  while (!take_events()) {
+    if (anything_to_present()) present();
+    // Woken now and then all the same, so that a change waiting is shown.
+    if (events_.descriptor() < 0) {
+      SDL_Delay(250);
+    } else if (!events_.events_queued()) {
+      pollfd connection{events_.descriptor(), POLLIN, 0};
+      ::poll(&connection, 1, 250);
+    }
+  }
+  stop_text();
+}
+
 void SaverWindow::pump_events() {
   if (!video_started_) return;
+  // Last of all: the end sequence it starts throws out of here.
+  if (take_events() && control_ != nullptr) control_->close_requested();
+}
+
+bool SaverWindow::take_events() {
   bool end_requested = false;
   const bool redraw_before = redraw_all_ || send_all_;
   SDL_PumpEvents();
@@ -256,7 +302,7 @@ void SaverWindow::pump_events() {
   if (!redraw_before && (redraw_all_ || send_all_)) changed();
   // A window that is gone shows nothing more: the show ends.
   if (window_lost.load() && !place_.own) end_requested = true;
-  if (end_requested && control_ != nullptr) control_->close_requested();
+  return end_requested;
 }
 
 bool SaverWindow::present_if_due() {
@@ -269,8 +315,14 @@ bool SaverWindow::present_if_due() {
 }
 
 void SaverWindow::present() {
-  if (!open_ || window_lost.load()) return;
-  present_to_framebuffer(redraw_all_);
+  if (!window_ready_ || window_lost.load()) return;
+  if (text_ != nullptr) {
+    present_text();
+  } else if (open_) {
+    present_to_framebuffer(redraw_all_);
+  } else {
+    return;
+  }
   ++presents_;
 }
 
@@ -288,28 +340,53 @@ struct Rects {
 
 }  // namespace
 
-void SaverWindow::present_to_framebuffer(bool redraw_all) {
+// The pixels to draw in: the window's framebuffer, or where it takes other
+// pixels than XRGB8888, a surface of those to copy from. new_pixels is set
+// when they are not the last picture.
+SDL_Surface* SaverWindow::drawing_target(bool& new_pixels) {
   // A new size (the saver's window resized, the screen's mode changed) means
   // a new framebuffer, whose pixels are not the picture yet.
   SDL_Surface* const surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  if (surface == nullptr) return nullptr;
   if (surface != framebuffer_ || surface->w != framebuffer_width_ || surface->h != framebuffer_height_) {
     framebuffer_ = surface;
     framebuffer_width_ = surface->w;
     framebuffer_height_ = surface->h;
-    redraw_all = true;
+    new_pixels = true;
   }
-  SDL_Surface* target = surface;
   const SDL_PixelFormat& format = *surface->format;
-  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
-      if (staging_ != nullptr) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-      if (staging_ == nullptr) return;
-      redraw_all = true;
-    }
-    target = staging_;
+  if (takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) return surface;
+  if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    if (staging_ == nullptr) return nullptr;
+    new_pixels = true;
   }
+  return staging_;
+}
+
+void SaverWindow::present_text() {
+  // The text screen changes seldom and little: it is drawn and sent whole.
+  if (text_changed_) {
+    text_picture_.draw(*text_, cp437_glyphs);
+    text_changed_ = false;
+  }
+  redraw_all_ = false;
+  send_all_ = false;
+  bool new_pixels = true;
+  SDL_Surface* const target = drawing_target(new_pixels);
+  if (target == nullptr) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  text_picture_.show({static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target == staging_) SDL_BlitSurface(staging_, nullptr, framebuffer_, nullptr);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SaverWindow::present_to_framebuffer(bool redraw_all) {
+  SDL_Surface* const target = drawing_target(redraw_all);
+  if (target == nullptr) return;
+  SDL_Surface* const surface = framebuffer_;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   const IndexedScreen::Changes changes = screen().take();
   screen().follow_colours(pixel_table_, changes, xrgb_pixel);

@@ -6,7 +6,8 @@
 // scaled sharp to 4:3 into the window's framebuffer at whatever size the
 // window has, between black bars. Another program's window is only drawn
 // in: never mapped, moved, resized or given new properties, and its keys
-// are never asked for.
+// are never asked for. The window is the text screen as well, in place of
+// the picture: a screen saver has no terminal.
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +16,13 @@
 #include <vector>
 
 #include "platform/indexed_screen.h"
+#include "platform/linux/text_screen_window.h"
 #include "platform/linux/window_events.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
+#include "platform/text_grid.h"
+#include "platform/text_picture.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -32,7 +36,7 @@ struct SaverWindowPlace {
   std::uint32_t id = 0;  // another program's window, when neither
 };
 
-class SaverWindow final : public IndexedSurface {
+class SaverWindow final : public IndexedSurface, public TextScreenWindow {
  public:
   explicit SaverWindow(SaverWindowPlace place);
   ~SaverWindow() override;
@@ -65,15 +69,37 @@ class SaverWindow final : public IndexedSurface {
   // Shows the current state now, whatever the refresh.
   void present();
 
+  // The text screen: the grid shown in the window (its own made if need be)
+  // until the picture takes its place.
+  void show_text(const TextGrid& grid) override;
+  void text_changed() override;
+  void stop_text() override { text_ = nullptr; }
+  bool shows_text() const override { return text_ != nullptr; }
+  // After the program's end: the text shown stays until the process ends
+  // (the saver's termination signal now ends it as any other program's), the
+  // window given goes away, or in a window of its own a key or the close
+  // button; a saver's window has no keys.
+  void hold_text_until_key() override;
+
  private:
-  bool anything_to_present() const { return open_ && (redraw_all_ || send_all_ || screen().changed()); }
+  bool anything_to_present() const {
+    if (text_ != nullptr) return window_ready_ && (text_changed_ || redraw_all_ || send_all_);
+    return open_ && (redraw_all_ || send_all_ || screen().changed());
+  }
   void memory_written(std::size_t, std::size_t) override { changed(); }
   void palette_written(std::uint8_t, PaletteRegister, bool colour_changed) override {
     if (colour_changed) changed();
   }
   void changed() {
-    if (open_ && change_listener_) change_listener_();
+    if ((open_ || text_ != nullptr) && change_listener_) change_listener_();
   }
+  // The window ready to draw in, its own made if need be; throws
+  // SurfaceUnavailable.
+  void make_window();
+  // The events taken; true when they end the program.
+  bool take_events();
+  SDL_Surface* drawing_target(bool& new_pixels);
+  void present_text();
   bool take_window();
   void watch_foreign_window();
   void clear_foreign_window();
@@ -94,7 +120,11 @@ class SaverWindow final : public IndexedSurface {
   int framebuffer_height_ = 0;
   SDL_Surface* staging_ = nullptr;
 
+  bool window_ready_ = false;
   bool open_ = false;
+  const TextGrid* text_ = nullptr;
+  bool text_changed_ = false;
+  TextPicture text_picture_;
   bool redraw_all_ = false;
   bool send_all_ = false;
   std::vector<OutputBand> drawn_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/linux/sdl_window.h"
 #include "platform/memory/memory_time_and_pace.h"
 
 namespace brelvank::platform {

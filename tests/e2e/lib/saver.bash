@@ -2,7 +2,8 @@
 # For the screen saver's tests, after common.bash: the saver program and the
 # helpers beside the show, a window of another program to give it, and what
 # the screen should show: the picture through the palette before any light,
-# as the exporter writes it, and shots of a window compared with it.
+# as the exporter writes it, and shots of a window compared with it; or the
+# text screen.
 
 SAVER="$(dirname "$BRELVANK")/brelvank-saver"
 EXPORT="$(dirname "$BRELVANK")/brelvank-export"
@@ -111,6 +112,27 @@ expect_show_in_window() {
     fail "$what: the window never showed the picture letterboxed at ${width}x$height ($best pixels off)"
   ((${#lit[@]} >= 2)) || fail "$what: no running light in $shot shots"
   echo "$what: the picture at ${width}x$height ($best of $((width * height)) pixels off), lights in shots ${lit[*]}"
+}
+
+# How many pixels of a shot of a 4:3 window differ from the text screen of
+# EXPECTED.ppm (as tests/text_screen_picture draws it), sampled at the middle
+# of each of its 640x400 pixels.
+text_differing() {
+  import -window "$1" "$WORK/text.png" 2>/dev/null || { echo 999999 && return 0; }
+  convert "$WORK/text.png" -sample '640x400!' "$WORK/text.ppm"
+  compare -metric AE "$WORK/text.ppm" "$2" null: 2>&1 || true
+}
+
+# Waits until the window shows the text screen of EXPECTED.ppm, up to
+# WAIT_SECONDS; the pixels off at the last look in TEXT_DIFFERING.
+expect_text_in_window() {
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while :; do
+    TEXT_DIFFERING=$(text_differing "$1" "$2")
+    [[ $TEXT_DIFFERING == 0 ]] && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
 }
 
 # Milliseconds since the epoch.

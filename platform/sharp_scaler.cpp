@@ -40,21 +40,28 @@ std::uint32_t mix_two(std::uint32_t a, std::uint32_t b, std::uint32_t weight_a) 
   return opaque | red << 16 | green << 8 | blue;
 }
 
-// Four pixels at a time, as eight 16-bit lanes: the even bytes (blue, red)
-// in one vector and the odd ones (green, the top byte) in another. Each lane
-// is mix_two's arithmetic on one channel (at most 255 * 200 + 100, within 16
-// bits), and the compiler makes the division by the constant a multiplication
-// whether or not it vectorises loops itself.
+// Four pixels at a time, as eight 16-bit lanes: the low byte of each half
+// (blue, red) in one vector and the high byte (green, the top byte) in
+// another. Each lane is mix_two's arithmetic on one channel (at most
+// 255 * 200 + 100, within 16 bits), and the compiler makes the division by
+// the constant a multiplication whether or not it vectorises loops itself.
+// Without vector instructions the lanes would be one at a time, four
+// channels where mix_two does three, so there the plain loop stays.
 using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
 using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
 constexpr int vector_pixels = sizeof(Lanes32) / sizeof(std::uint32_t);
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
+constexpr bool mix_in_lanes = true;
+#else
+constexpr bool mix_in_lanes = false;
+#endif
 
 void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight_a, std::uint32_t* target,
               int width) {
   const auto weight = static_cast<std::uint16_t>(weight_a);
   const auto weight_b = static_cast<std::uint16_t>(surface_height - weight_a);
   int i = 0;
-  for (; i + vector_pixels <= width; i += vector_pixels) {
+  for (; mix_in_lanes && i + vector_pixels <= width; i += vector_pixels) {
     Lanes16 above;
     Lanes16 below;
     std::memcpy(&above, a + i, sizeof above);

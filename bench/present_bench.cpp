@@ -85,9 +85,9 @@ class FrameAllocations {
   long last_ = 0;
 };
 
-// The scaler alone, into memory of the output's size: the whole picture, and
-// the rows a palette write of one entry marks (entry 6 of fill_show holds a
-// few rows).
+// The scaler alone, into memory of the output's size: the whole picture (marks
+// 0), three picture rows (1), and a bulb's area as the show's palette writes
+// mark it (2: 56 rows and 37 columns).
 void BM_ScaleWholePicture(benchmark::State& state) {
   OpenWindow open;
   if (!open.ok) {
@@ -104,23 +104,31 @@ void BM_ScaleWholePicture(benchmark::State& state) {
         xrgb_pixel(open.window.palette_register(static_cast<std::uint8_t>(e)));
   }
   PictureRows rows = every_picture_row();
-  if (state.range(1) != 0) rows = PictureRows{}.set(10).set(11).set(120);
+  PictureColumns columns;
+  if (state.range(1) == 1) rows = PictureRows{}.set(10).set(11).set(120);
+  if (state.range(1) == 2) {
+    rows = {};
+    for (std::size_t y = 20; y < 76; ++y) rows.set(y);
+    columns = {46, 82};
+  }
   SharpScaler scaler;
   const OutputImage out{pixels.data(), width, height, width};
   FrameAllocations frame_allocations;
   for (auto _ : state) {
     frame_allocations.iteration();
-    benchmark::DoNotOptimize(scaler.draw(open.window.memory(), table, out, rows).size());
+    benchmark::DoNotOptimize(scaler.draw(open.window.memory(), table, out, rows, columns).size());
     benchmark::ClobberMemory();
   }
   frame_allocations.report(state);
 }
 BENCHMARK(BM_ScaleWholePicture)
-    ->ArgNames({"width", "three_rows"})
+    ->ArgNames({"width", "marks"})
     ->Args({1280, 0})
     ->Args({2560, 0})
     ->Args({1280, 1})
     ->Args({2560, 1})
+    ->Args({1280, 2})
+    ->Args({2560, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // One palette write and the present that shows it: the rows holding the

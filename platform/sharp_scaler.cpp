@@ -40,9 +40,40 @@ std::uint32_t mix_two(std::uint32_t a, std::uint32_t b, std::uint32_t weight_a) 
   return opaque | red << 16 | green << 8 | blue;
 }
 
+// Four pixels at a time, as eight 16-bit lanes: the low byte of each half
+// (blue, red) in one vector and the high byte (green, the top byte) in
+// another. Each lane is mix_two's arithmetic on one channel (at most
+// 255 * 200 + 100, within 16 bits), and the compiler makes the division by
+// the constant a multiplication whether or not it vectorises loops itself.
+// Without vector instructions the lanes would be one at a time, four
+// channels where mix_two does three, so there the plain loop stays.
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
+constexpr int vector_pixels = sizeof(Lanes32) / sizeof(std::uint32_t);
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
+constexpr bool mix_in_lanes = true;
+#else
+constexpr bool mix_in_lanes = false;
+#endif
+
 void mix_rows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight_a, std::uint32_t* target,
               int width) {
-  for (int i = 0; i < width; ++i) target[i] = mix_two<surface_height>(a[i], b[i], weight_a);
+  const auto weight = static_cast<std::uint16_t>(weight_a);
+  const auto weight_b = static_cast<std::uint16_t>(surface_height - weight_a);
+  int i = 0;
+  for (; mix_in_lanes && i + vector_pixels <= width; i += vector_pixels) {
+    Lanes16 above;
+    Lanes16 below;
+    std::memcpy(&above, a + i, sizeof above);
+    std::memcpy(&below, b + i, sizeof below);
+    const Lanes16 even =
+        ((above & 0xFF) * weight + (below & 0xFF) * weight_b + surface_height / 2) / surface_height;
+    const Lanes16 odd =
+        ((above >> 8) * weight + (below >> 8) * weight_b + surface_height / 2) / surface_height;
+    const auto mixed = reinterpret_cast<Lanes32>(even | odd << 8) | opaque;
+    std::memcpy(target + i, &mixed, sizeof mixed);
+  }
+  for (; i < width; ++i) target[i] = mix_two<surface_height>(a[i], b[i], weight_a);
 }
 
 }  // namespace
@@ -131,8 +162,18 @@ void SharpScaler::plan_for(int width, int height) {
     run_starts_[r] = start;
     start += runs_[r].copies + (runs_[r].weight_of_source != 0 ? 1 : 0);
   }
+  row_begin_.fill(shown_.height);
+  row_end_.fill(0);
+  for (std::size_t j = 0; j + 1 < down_.first.size(); ++j) {
+    for (std::uint32_t k = down_.first[j]; k < down_.first[j + 1]; ++k) {
+      const std::uint16_t y = down_.sources[k];
+      row_begin_[y] = std::min(row_begin_[y], static_cast<int>(j));
+      row_end_[y] = std::max(row_end_[y], static_cast<int>(j) + 1);
+    }
+  }
   const auto lines = static_cast<std::size_t>(down_.widest);
-  line_pixels_ = std::vector<std::uint32_t>(lines * static_cast<std::size_t>(shown_.width));
+  static_assert(line_spare >= vector_pixels - 1);
+  line_pixels_ = std::vector<std::uint32_t>(lines * line_stride());
   line_row_ = std::vector<int>(lines, -1);
   bands_ = {};
 }
@@ -140,21 +181,27 @@ void SharpScaler::plan_for(int width, int height) {
 const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t, display_memory_size> memory,
                                              const PixelTable& table, int y, int from, int to) {
   const auto slot = static_cast<std::size_t>(y) % line_row_.size();
-  std::uint32_t* line = line_pixels_.data() + slot * static_cast<std::size_t>(shown_.width);
+  std::uint32_t* line = line_pixels_.data() + slot * line_stride();
   if (line_row_[slot] == y) return line;
   line_row_[slot] = y;
   const std::uint8_t* indices = memory.data() + static_cast<std::size_t>(y) * surface_width;
   if (!runs_.empty()) {
     // From the run that holds output column from, whole runs up to to.
-    auto r = static_cast<std::size_t>(std::upper_bound(run_starts_.begin(), run_starts_.end(), from) -
-                                      run_starts_.begin() - 1);
-    for (; r < runs_.size() && run_starts_[r] < to; ++r) {
+    for (std::size_t r = first_run_; r < runs_.size() && run_starts_[r] < to; ++r) {
       const Run& run = runs_[r];
       std::uint32_t* target = line + run_starts_[r];
       const std::uint32_t pixel = table[indices[run.source]];
-      for (int k = 0; k < run.copies; ++k) *target++ = pixel;
+      // A vector of copies at a time, at least one: the few past the run are
+      // the next run's to write, or the line's spare pixels at its end.
+      const Lanes32 copies = Lanes32{} + pixel;
+      int k = 0;
+      do {
+        std::memcpy(target + k, &copies, sizeof copies);
+        k += vector_pixels;
+      } while (k < run.copies);
       if (run.weight_of_source != 0) {
-        *target = mix_two<surface_width>(pixel, table[indices[run.source + 1]], run.weight_of_source);
+        target[run.copies] =
+            mix_two<surface_width>(pixel, table[indices[run.source + 1]], run.weight_of_source);
       }
     }
     return line;
@@ -195,37 +242,44 @@ std::span<const OutputBand> SharpScaler::draw(std::span<const std::uint8_t, disp
   const int from = static_cast<int>(columns.first * width / surface_width);
   const int to = static_cast<int>(((columns.last + 1) * width + surface_width - 1) / surface_width);
   const auto span_pixels = static_cast<std::size_t>(to - from);
+  if (!runs_.empty()) {
+    first_run_ = static_cast<std::size_t>(std::upper_bound(run_starts_.begin(), run_starts_.end(), from) -
+                                          run_starts_.begin() - 1);
+  }
   std::array<const std::uint32_t*, surface_height> lines{};
-  for (int j = 0; j < shown_.height; ++j) {
-    const std::uint32_t first = down_.first[static_cast<std::size_t>(j)];
-    const std::uint32_t count = down_.first[static_cast<std::size_t>(j) + 1] - first;
-    const std::uint16_t* sources = down_.sources.data() + first;
-    bool wanted = false;
-    for (std::uint32_t k = 0; k < count; ++k) wanted = wanted || rows.test(sources[k]);
-    if (!wanted) continue;
-
-    const int y = shown_.y + j;
-    std::uint32_t* target = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch_pixels + shown_.x;
-    if (count == 1) {
-      std::memcpy(target + from, scaled_row(memory, table, *sources, from, to) + from,
-                  span_pixels * sizeof(std::uint32_t));
-    } else if (count == 2) {
-      const std::uint32_t* above = scaled_row(memory, table, sources[0], from, to);
-      mix_rows(above + from, scaled_row(memory, table, sources[1], from, to) + from, down_.weights[first],
-               target + from, to - from);
-    } else {
-      for (std::uint32_t k = 0; k < count; ++k) lines[k] = scaled_row(memory, table, sources[k], from, to);
-      const std::span<const std::uint16_t> row_weights(down_.weights.data() + first, count);
-      for (int i = from; i < to; ++i) {
-        target[i] = mix(
-            row_weights, [&](std::size_t k) { return lines[k][i]; }, surface_height);
+  // Only the output rows that show a marked picture row, each once, top to bottom.
+  int next = 0;
+  for (int marked = 0; marked < surface_height; ++marked) {
+    if (!rows.test(static_cast<std::size_t>(marked))) continue;
+    const int end = row_end_[static_cast<std::size_t>(marked)];
+    for (int j = std::max(next, row_begin_[static_cast<std::size_t>(marked)]); j < end; ++j) {
+      const std::uint32_t first = down_.first[static_cast<std::size_t>(j)];
+      const std::uint32_t count = down_.first[static_cast<std::size_t>(j) + 1] - first;
+      const std::uint16_t* sources = down_.sources.data() + first;
+      const int y = shown_.y + j;
+      std::uint32_t* target = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch_pixels + shown_.x;
+      if (count == 1) {
+        std::memcpy(target + from, scaled_row(memory, table, *sources, from, to) + from,
+                    span_pixels * sizeof(std::uint32_t));
+      } else if (count == 2) {
+        const std::uint32_t* above = scaled_row(memory, table, sources[0], from, to);
+        mix_rows(above + from, scaled_row(memory, table, sources[1], from, to) + from, down_.weights[first],
+                 target + from, to - from);
+      } else {
+        for (std::uint32_t k = 0; k < count; ++k) lines[k] = scaled_row(memory, table, sources[k], from, to);
+        const std::span<const std::uint16_t> row_weights(down_.weights.data() + first, count);
+        for (int i = from; i < to; ++i) {
+          target[i] = mix(
+              row_weights, [&](std::size_t k) { return lines[k][i]; }, surface_height);
+        }
+      }
+      if (!bands_.empty() && bands_.back().y + bands_.back().height == y) {
+        ++bands_.back().height;
+      } else {
+        bands_.push_back({shown_.x + from, y, to - from, 1});
       }
     }
-    if (!bands_.empty() && bands_.back().y + bands_.back().height == y) {
-      ++bands_.back().height;
-    } else {
-      bands_.push_back({shown_.x + from, y, to - from, 1});
-    }
+    next = std::max(next, end);
   }
   return bands_;
 }

@@ -146,8 +146,14 @@ class SharpScaler {
   AxisPlan down_;
   std::vector<Run> runs_;        // empty when shrinking across
   std::vector<int> run_starts_;  // the output column each run starts at
+  std::size_t first_run_ = 0;    // the run that holds the first column being drawn
+  // The output rows each picture row shows in: [row_begin_[y], row_end_[y]).
+  std::array<int, surface_height> row_begin_{};
+  std::array<int, surface_height> row_end_{};
   // A few picture rows already scaled across, slot y % count, for the rows
-  // that blend them.
+  // that blend them; each with a few spare pixels past its end.
+  static constexpr int line_spare = 4;
+  std::size_t line_stride() const { return static_cast<std::size_t>(shown_.width + line_spare); }
   std::vector<std::uint32_t> line_pixels_;
   std::vector<int> line_row_;
   std::vector<OutputBand> bands_;

@@ -153,6 +153,7 @@ TEST(SharpScaler, TheWholePictureMatchesTheRuleAtEverySize) {
       {"HiDPI: 8 across, 9.6 down", 2560, 1920},
       {"640x480: 2 across, 2.4 down", 640, 480},
       {"1.2 comes out whole: no blended row at all", 1600, 1200},
+      {"1.25 across, 1.5 down: columns with no whole pixel of their own", 400, 300},
   };
   for (const Case& c : cases) {
     PaddedImage image(c.width, c.height);
@@ -208,16 +209,74 @@ TEST(SharpScaler, EnlargedColumnsAndRowsHaveHardEdgesAndEqualHeights) {
   EXPECT_EQ(image.at(641, 484), 0xFFCCCCCCu) << "the blended row is 0.8 lit";
 }
 
+// A draw of some picture rows within some columns, and what it must do.
+struct MarkedDraw {
+  const char* name;
+  int width, height;
+  std::vector<int> rows;
+  PictureColumns columns;
+};
+
+// Draws with the given scaler into a fresh image: exactly the output pixels
+// a marked row and a marked column both cover are drawn, by the rule, and
+// reported in bands; nothing else is touched.
+void expect_draws_only_the_marked(SharpScaler& scaler, const Memory& memory, const PixelTable& table,
+                                  const MarkedDraw& c) {
+  SCOPED_TRACE(c.name);
+  PictureRows rows;
+  for (int y : c.rows) rows.set(static_cast<std::size_t>(y));
+  PaddedImage image(c.width, c.height);
+  const std::vector<OutputBand> bands = [&] {
+    const auto drawn = scaler.draw(memory, table, image.output(), rows, c.columns);
+    return std::vector<OutputBand>(drawn.begin(), drawn.end());
+  }();
+  const std::vector<std::uint32_t> want = reference(memory, table, c.width, c.height);
+  const ScreenRect box = letterbox(c.width, c.height);
+  const int first_column = std::max(c.columns.first, 0);
+  const int last_column = std::min(c.columns.last, 319);
+  // An output pixel is drawn when a marked row and a marked column both cover some of it.
+  std::vector<bool> marked_row(static_cast<std::size_t>(c.height), false);
+  std::vector<bool> marked_column(static_cast<std::size_t>(c.width), false);
+  for (int j = 0; j < box.height; ++j) {
+    for (int r : c.rows) {
+      if (coverage(j, r, box.height, 200) > 0) marked_row[static_cast<std::size_t>(box.y + j)] = true;
+    }
+  }
+  for (int i = 0; i < box.width; ++i) {
+    for (int k = first_column; k <= last_column; ++k) {
+      if (coverage(i, k, box.width, 320) > 0) marked_column[static_cast<std::size_t>(box.x + i)] = true;
+    }
+  }
+  const auto shows_marked = [&](int x, int y) {
+    return marked_row[static_cast<std::size_t>(y)] && marked_column[static_cast<std::size_t>(x)];
+  };
+  std::vector<bool> in_band(image.pixels.size(), false);
+  for (const OutputBand& band : bands) {
+    for (int y = band.y; y < band.y + band.height; ++y) {
+      for (int x = band.x; x < band.x + band.width; ++x)
+        in_band[static_cast<std::size_t>(y * image.pitch() + x)] = true;
+    }
+  }
+  for (std::size_t b = 1; b < bands.size(); ++b) {
+    EXPECT_LT(bands[b - 1].y + bands[b - 1].height, bands[b].y) << "bands apart and in order";
+  }
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < image.pitch(); ++x) {
+      const bool marked = x < c.width && shows_marked(x, y);
+      ASSERT_EQ(in_band[static_cast<std::size_t>(y * image.pitch() + x)], marked) << x << "," << y;
+      if (!marked) {
+        ASSERT_EQ(image.at(x, y), untouched) << x << "," << y;
+      } else {
+        ASSERT_LE(worst_channel_difference(image.at(x, y), want[index(x, y, c.width)]), 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SharpScaler, DrawsOnlyThePixelsThatShowTheMarkedPictureRowsAndColumns) {
   const Memory memory = test_memory();
   const PixelTable table = test_table();
-  struct Case {
-    const char* name;
-    int width, height;
-    std::vector<int> rows;
-    PictureColumns columns;
-  };
-  const Case cases[] = {
+  const MarkedDraw cases[] = {
       {"one row, blended edges above and below", 1280, 960, {57}, {}},
       {"adjacent rows make one band", 1280, 960, {10, 11, 12}, {}},
       {"the first and the last row", 1440, 1080, {0, 199}, {}},
@@ -228,60 +287,30 @@ TEST(SharpScaler, DrawsOnlyThePixelsThatShowTheMarkedPictureRowsAndColumns) {
       {"the last column", 1280, 960, {199}, {319, 319}},
       {"shrunk across: several columns to an output pixel", 333, 211, {20}, {31, 33}},
       {"columns past the picture are clipped", 640, 480, {9}, {300, 400}},
+      {"1.25 across: columns with no whole pixel of their own", 400, 300, {7, 8, 100}, {50, 61}},
+      {"1.5 across, 1.8 down, a few columns", 480, 360, {0, 199}, {3, 5}},
   };
-  for (const Case& c : cases) {
-    PictureRows rows;
-    for (int y : c.rows) rows.set(static_cast<std::size_t>(y));
-    PaddedImage image(c.width, c.height);
+  for (const MarkedDraw& c : cases) {
     SharpScaler scaler;
-    const std::vector<OutputBand> bands = [&] {
-      const auto drawn = scaler.draw(memory, table, image.output(), rows, c.columns);
-      return std::vector<OutputBand>(drawn.begin(), drawn.end());
-    }();
-    const std::vector<std::uint32_t> want = reference(memory, table, c.width, c.height);
-    const ScreenRect box = letterbox(c.width, c.height);
-    const int first_column = std::max(c.columns.first, 0);
-    const int last_column = std::min(c.columns.last, 319);
-    // An output pixel is drawn when a marked row and a marked column both cover some of it.
-    std::vector<bool> marked_row(static_cast<std::size_t>(c.height), false);
-    std::vector<bool> marked_column(static_cast<std::size_t>(c.width), false);
-    for (int j = 0; j < box.height; ++j) {
-      for (int r : c.rows) {
-        if (coverage(j, r, box.height, 200) > 0) marked_row[static_cast<std::size_t>(box.y + j)] = true;
-      }
-    }
-    for (int i = 0; i < box.width; ++i) {
-      for (int k = first_column; k <= last_column; ++k) {
-        if (coverage(i, k, box.width, 320) > 0) marked_column[static_cast<std::size_t>(box.x + i)] = true;
-      }
-    }
-    const auto shows_marked = [&](int x, int y) {
-      return marked_row[static_cast<std::size_t>(y)] && marked_column[static_cast<std::size_t>(x)];
-    };
-    std::vector<bool> in_band(image.pixels.size(), false);
-    for (const OutputBand& band : bands) {
-      for (int y = band.y; y < band.y + band.height; ++y) {
-        for (int x = band.x; x < band.x + band.width; ++x)
-          in_band[static_cast<std::size_t>(y * image.pitch() + x)] = true;
-      }
-    }
-    for (std::size_t b = 1; b < bands.size(); ++b) {
-      EXPECT_LT(bands[b - 1].y + bands[b - 1].height, bands[b].y) << c.name << ": bands apart and in order";
-    }
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < image.pitch(); ++x) {
-        const bool marked = x < c.width && shows_marked(x, y);
-        ASSERT_EQ(in_band[static_cast<std::size_t>(y * image.pitch() + x)], marked)
-            << c.name << ": " << x << "," << y;
-        if (!marked) {
-          ASSERT_EQ(image.at(x, y), untouched) << c.name << ": " << x << "," << y;
-        } else {
-          ASSERT_LE(worst_channel_difference(image.at(x, y), want[index(x, y, c.width)]), 1)
-              << c.name << ": " << x << "," << y;
-        }
-      }
-    }
+    expect_draws_only_the_marked(scaler, memory, table, c);
   }
+}
+
+TEST(SharpScaler, OneScalerFollowsTheWindowFromSizeToSize) {
+  // A window resized while the show runs: each draw by its own size and
+  // marks, whatever the draws before it planned.
+  const Memory memory = test_memory();
+  const PixelTable table = test_table();
+  const MarkedDraw draws[] = {
+      {"the default window, a bulb", 1280, 960, {20, 21, 22, 23, 24, 25}, {46, 82}},
+      {"shrunk to 1.5 across, the same bulb", 480, 360, {20, 21, 22, 23, 24, 25}, {46, 82}},
+      {"4.5 across, other rows and columns", 1440, 1080, {120, 121, 199}, {0, 9}},
+      {"4.5 across again, all of it", 1440, 1080, {0, 1, 2, 100, 198, 199}, {}},
+      {"shrunk across and down", 333, 211, {1, 2, 3, 150}, {200, 260}},
+      {"the default window again", 1280, 960, {0, 57, 58, 199}, {300, 319}},
+  };
+  SharpScaler scaler;
+  for (const MarkedDraw& c : draws) expect_draws_only_the_marked(scaler, memory, table, c);
 }
 
 TEST(SharpScaler, BarsAreBlackAndNothingIsDrawnIntoAnEmptyImage) {

@@ -20,13 +20,18 @@ namespace brelvank::platform {
 // before the picture is shown.
 class WebPace final : public Pace {
  public:
-  // The longest the program runs ahead of real time: 100 ms, 1000 ticks.
-  static constexpr std::uint64_t most_ticks_ahead = 1000;
+  // The longest the program runs ahead of real time: 24 ms, 240 ticks. Its
+  // key reads answer "no key" for moments that have not come yet, so a key
+  // takes effect at most this much show time after it arrives.
+  static constexpr std::uint64_t most_ticks_ahead = 240;
   static constexpr std::uint64_t ticks_to_show_a_change = ShowSchedule::ticks_to_show_a_change;
   // A chain of changes that never pauses is shown once per animation frame,
   // 16 ms; when a frame has not come yet, the show is looked at again 4 ms on.
   static constexpr std::uint64_t ticks_between_shows = 160;
   static constexpr std::uint64_t ticks_to_look_again = 40;
+  // A slice runs this far ahead of real time, so that a show reached a
+  // little past its end (below) stays within the lead.
+  static constexpr std::uint64_t ticks_ahead_in_a_slice = most_ticks_ahead - ticks_to_look_again;
   // The page's timers fire up to about this much early by its own clock; a
   // wake-up that early is on time (sleeping the rest would cost a wake-up
   // of at least 4 ms).
@@ -81,7 +86,7 @@ class WebPace final : public Pace {
   double wall_offset_ms_;  // local time since midnight, less the clock, at the origin
   bool in_slice_ = false;
   std::uint64_t free_until_ = 0;
-  std::uint64_t lead_end_ = most_ticks_ahead;
+  std::uint64_t lead_end_ = 1;
 
   // A sleep of a few milliseconds would cost a timer of 4 ms at least, and
   // the show would come late: a show a little past the lead's end is

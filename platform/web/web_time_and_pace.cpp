@@ -10,7 +10,7 @@ namespace {
 
 constexpr double ms_per_tick = 1000.0 / static_cast<double>(Pace::ticks_per_second);
 constexpr double ms_per_day = 86'400'000.0;
-constexpr double slice_lead_ms = static_cast<double>(WebPace::ticks_ahead_in_a_slice) * ms_per_tick;
+constexpr double lead_limit_ms = static_cast<double>(WebPace::most_ticks_ahead) * ms_per_tick;
 
 // The work's own flag, given back however the work ends (it may end the
 // program by throwing).
@@ -40,7 +40,7 @@ WebPace::WebPace(Clock clock, Sleep sleep, Clock wall_clock)
   const double now = origin_ms_;
   if (into > 0) origin_ms_ += 10.0 - into;
   // Tick 0 is then up to a hundredth ahead: the first slice's lead counts from now.
-  lead_end_ = std::max(last_tick_due_by(now + slice_lead_ms), std::uint64_t{1});
+  lead_end_ = std::max(last_tick_due_by(now + lead_limit_ms), std::uint64_t{1});
   slice_end_ = lead_end_;
 }
 
@@ -97,11 +97,12 @@ void WebPace::on_slice() {
     const double behind = now - due_ms(ticks_);
     if (behind > catch_up_limit_ms) origin_ms_ += behind - catch_up_limit_ms;
     const double due = due_ms(ticks_);
-    // The program goes on once this tick's moment has come; at once while
-    // it runs free; and, woken early by a key, when the next tick still lies
-    // within the lead and no change waits for this moment.
-    const bool go_on = ticks_ < free_until_ || now >= due - early_wake_ms ||
-                       (woken && !show_due() && due_ms(ticks_ + 1) - now <= slice_lead_ms);
+    // The program goes on once this tick's moment has come (a timer that
+    // ends a little early is on time); at once while it runs free; and,
+    // woken early by a key, when the next tick still lies within the lead
+    // and no change waits for this moment.
+    const bool go_on = ticks_ < free_until_ || now >= due - (looked ? early_wake_ms : 0.0) ||
+                       (woken && !show_due() && due_ms(ticks_ + 1) - now <= lead_limit_ms);
     if (go_on && looked) break;
     woken = !go_on && sleep_(due - now);
     looked = true;
@@ -111,7 +112,7 @@ void WebPace::on_slice() {
   // is shown at the end, by the screen's last present, not on the way.
   if (show_due() && ticks_ >= free_until_) show_now();
   lead_end_ = ticks_ < free_until_ ? ticks_ + ticks_to_show_a_change
-                                   : std::max(last_tick_due_by(clock_() + slice_lead_ms), ticks_ + 1);
+                                   : std::max(last_tick_due_by(clock_() + lead_limit_ms), ticks_ + 1);
   end_slice();
 }
 

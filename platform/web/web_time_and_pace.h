@@ -29,12 +29,9 @@ class WebPace final : public Pace {
   // 16 ms; when a frame has not come yet, the show is looked at again 4 ms on.
   static constexpr std::uint64_t ticks_between_shows = 160;
   static constexpr std::uint64_t ticks_to_look_again = 40;
-  // A slice runs this far ahead of real time, so that a show reached a
-  // little past its end (below) stays within the lead.
-  static constexpr std::uint64_t ticks_ahead_in_a_slice = most_ticks_ahead - ticks_to_look_again;
   // The page's timers fire up to about this much early by its own clock; a
   // wake-up that early is on time (sleeping the rest would cost a wake-up
-  // of at least 4 ms).
+  // of its own).
   static constexpr double early_wake_ms = 1.0;
   // Behind real time by more than this (a busy machine, a hidden tab whose
   // timers the browser slows down), the pace forgets the rest.
@@ -88,12 +85,13 @@ class WebPace final : public Pace {
   std::uint64_t free_until_ = 0;
   std::uint64_t lead_end_ = 1;
 
-  // A sleep of a few milliseconds would cost a timer of 4 ms at least, and
-  // the show would come late: a show a little past the lead's end is
-  // reached in the same slice.
+  // Each wake-up costs the page's main thread far more than the ticks of a
+  // slice, so a slice runs as far as the lead allows, and a show past its
+  // end is reached in the next slice: the page's sleep takes even a few
+  // milliseconds as asked (a nested timer would wait 4 ms at least).
   ShowSchedule schedule_{{.refresh_ticks = ticks_between_shows,
                           .ticks_between_chain_shows = ticks_between_shows,
-                          .ticks_reached_past_the_lead = ticks_to_look_again,
+                          .ticks_reached_past_the_lead = 0,
                           .chain_at_slice_ends = false}};
 };
 

@@ -35,7 +35,6 @@ struct PageTime {
   double now = 5000.25;
   double wall_at_zero = 43'200'000.0;  // noon, in milliseconds since midnight
   double late_by = 0;
-  double shortest_sleep = 0;  // a page's nested timers wait 4 ms at least
   std::optional<double> key_at;
   struct Sleep {
     double called_at, ms;
@@ -53,7 +52,7 @@ struct PageTime {
       key_at.reset();
       return true;
     }
-    now += std::max(ms, shortest_sleep) + late_by;
+    now += ms + late_by;
     return false;
   }
   // How far the pace's current tick lies ahead of real time.
@@ -90,7 +89,6 @@ TEST(WebPace, ShowsComeAtTheirTicksMoments) {
     std::uint64_t hold;  // ticks from a group's last change to the next group
     double late_by;      // every timer this late
     int frames_missed;   // shows refused for want of a frame after each present
-    double shortest_sleep = 0;
   };
   const Case cases[] = {
       {"the show's 2 ticks", {2}, 977, 0, 0},
@@ -98,14 +96,13 @@ TEST(WebPace, ShowsComeAtTheirTicksMoments) {
       {"three changes 15 ticks apart", {15, 15}, 500, 0, 0},
       {"holds shorter than a frame, frames late", {2}, 60, 0, 3},
       {"a frame missed each time", {7, 12}, 300, 1.0, 1},
-      // Holds a little longer than a slice, with the page's 4 ms timers.
-      {"holds just past a slice", {2}, 216, 0, 0, 4.0},
-      {"holds just past the lead", {2}, 256, 0, 0, 4.0},
+      // Holds a little longer than a slice, their shows just past its end.
+      {"holds just past a slice", {2}, 236, 0, 0},
+      {"holds just past the lead", {2}, 256, 0, 0},
   };
   for (const Case& c : cases) {
     PageTime time;
     time.late_by = c.late_by;
-    time.shortest_sleep = c.shortest_sleep;
     WebPace pace = time.make_pace();
     std::vector<std::uint64_t> shown_at;
     std::vector<double> presented_at;

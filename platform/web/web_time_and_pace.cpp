@@ -37,7 +37,10 @@ WebPace::WebPace(Clock clock, Sleep sleep, Clock wall_clock)
   // clock's millisecond): readings a fixed number of ticks apart then always
   // differ by the same number of hundredths.
   const double into = std::fmod(origin_ms_ + wall_offset_ms_, 10.0);
+  const double now = origin_ms_;
   if (into > 0) origin_ms_ += 10.0 - into;
+  // Tick 0 is then up to a hundredth ahead: the first slice's lead counts from now.
+  lead_end_ = std::max(last_tick_due_by(now + lead_limit_ms), std::uint64_t{1});
   slice_end_ = lead_end_;
 }
 
@@ -94,10 +97,11 @@ void WebPace::on_slice() {
     const double behind = now - due_ms(ticks_);
     if (behind > catch_up_limit_ms) origin_ms_ += behind - catch_up_limit_ms;
     const double due = due_ms(ticks_);
-    // The program goes on once this tick's moment has come; at once while
-    // it runs free; and, woken early by a key, when the next tick still lies
-    // within the lead and no change waits for this moment.
-    const bool go_on = ticks_ < free_until_ || now >= due - early_wake_ms ||
+    // The program goes on once this tick's moment has come (a timer that
+    // ends a little early is on time); at once while it runs free; and,
+    // woken early by a key, when the next tick still lies within the lead
+    // and no change waits for this moment.
+    const bool go_on = ticks_ < free_until_ || now >= due - (looked ? early_wake_ms : 0.0) ||
                        (woken && !show_due() && due_ms(ticks_ + 1) - now <= lead_limit_ms);
     if (go_on && looked) break;
     woken = !go_on && sleep_(due - now);

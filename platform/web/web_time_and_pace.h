@@ -20,8 +20,10 @@ namespace brelvank::platform {
 // before the picture is shown.
 class WebPace final : public Pace {
  public:
-  // The longest the program runs ahead of real time: 100 ms, 1000 ticks.
-  static constexpr std::uint64_t most_ticks_ahead = 1000;
+  // The longest the program runs ahead of real time: 24 ms, 240 ticks. Its
+  // key reads answer "no key" for moments that have not come yet, so a key
+  // takes effect at most this much show time after it arrives.
+  static constexpr std::uint64_t most_ticks_ahead = 240;
   static constexpr std::uint64_t ticks_to_show_a_change = ShowSchedule::ticks_to_show_a_change;
   // A chain of changes that never pauses is shown once per animation frame,
   // 16 ms; when a frame has not come yet, the show is looked at again 4 ms on.
@@ -29,7 +31,7 @@ class WebPace final : public Pace {
   static constexpr std::uint64_t ticks_to_look_again = 40;
   // The page's timers fire up to about this much early by its own clock; a
   // wake-up that early is on time (sleeping the rest would cost a wake-up
-  // of at least 4 ms).
+  // of its own).
   static constexpr double early_wake_ms = 1.0;
   // Behind real time by more than this (a busy machine, a hidden tab whose
   // timers the browser slows down), the pace forgets the rest.
@@ -81,14 +83,15 @@ class WebPace final : public Pace {
   double wall_offset_ms_;  // local time since midnight, less the clock, at the origin
   bool in_slice_ = false;
   std::uint64_t free_until_ = 0;
-  std::uint64_t lead_end_ = most_ticks_ahead;
+  std::uint64_t lead_end_ = 1;
 
-  // A sleep of a few milliseconds would cost a timer of 4 ms at least, and
-  // the show would come late: a show a little past the lead's end is
-  // reached in the same slice.
+  // Each wake-up costs the page's main thread far more than the ticks of a
+  // slice, so a slice runs as far as the lead allows, and a show past its
+  // end is reached in the next slice: the page's sleep takes even a few
+  // milliseconds as asked (a nested timer would wait 4 ms at least).
   ShowSchedule schedule_{{.refresh_ticks = ticks_between_shows,
                           .ticks_between_chain_shows = ticks_between_shows,
-                          .ticks_reached_past_the_lead = ticks_to_look_again,
+                          .ticks_reached_past_the_lead = 0,
                           .chain_at_slice_ends = false}};
 };
 

@@ -88,6 +88,18 @@
     return String.fromCharCode(code === 0 ? 0x20 : code);
   }
 
+  // A timer set from a timer's callback, as every sleep of the program is,
+  // waits 4 ms at least once they nest deeply; one set from a message's
+  // event does not. A sleep shorter than that hops over a message first.
+  const shortestNestedTimer = 4;
+  const hop = new MessageChannel();
+  let afterHop = null;
+  hop.port1.onmessage = () => {
+    const next = afterHop;
+    afterHop = null;
+    next?.();
+  };
+
   // The page's side of one run of the program.
   function makePage(run) {
     let framePassed = true;
@@ -178,15 +190,25 @@
       // frame it waits for wakes it early (1).
       sleep(milliseconds, wakeOnFrame, wakeUp) {
         let done = false;
+        let timer = null;
         const finish = (early) => {
           if (done) return;
           done = true;
           clearTimeout(timer);
+          afterHop = null;
           run.wake = null;
           run.wakeOnFrame = false;
           wakeUp(early ? 1 : 0);
         };
-        const timer = setTimeout(() => finish(false), milliseconds);
+        const startTimer = () => {
+          timer = setTimeout(() => finish(false), milliseconds);
+        };
+        if (milliseconds < shortestNestedTimer) {
+          afterHop = startTimer;
+          hop.port2.postMessage(null);
+        } else {
+          startTimer();
+        }
         run.wakeOnFrame = wakeOnFrame && !framePassed;
         run.wake = () => finish(true);
       },

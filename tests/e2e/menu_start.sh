@@ -26,28 +26,13 @@ menu_start() {
   STARTED_PIDS+=($!)
 }
 
-# The window's 4:3 picture sampled at the middle of each of the text
-# screen's 640x400 pixels: BASE.ppm from BASE.png.
-sample_text_screen() {
-  local w h dw dh dx dy
-  read -r w h < <(identify -format '%w %h\n' "$1.png")
-  if ((w * 3 > h * 4)); then
-    dh=$h dw=$(((h * 8 + 3) / 6)) dy=0
-    dx=$(((w - dw) / 2))
-  else
-    dw=$w dh=$(((w * 3 + 2) / 4)) dx=0
-    dy=$(((h - dh) / 2))
-  fi
-  convert "$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '640x400!' "$1.ppm"
-}
-
 # Waits until the window shows the text screen of EXPECTED.ppm; the
 # differing pixels are in $WORK/differing.
 expect_text_screen() {
   local window="$1" expected="$2" deadline=$((SECONDS + WAIT_SECONDS))
   while :; do
     import -window "$window" "$WORK/text.png"
-    sample_text_screen "$WORK/text"
+    sample_picture "$WORK/text" 640x400
     differing="$(compare -metric AE "$WORK/text.ppm" "$expected" null: 2>&1 || true)"
     [[ "$differing" == 0 ]] && return 0
     ((SECONDS < deadline)) || return 1

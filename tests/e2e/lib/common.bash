@@ -227,9 +227,10 @@ expect_keys() {
 
 # Crops the 4:3 picture out of a shot (BASE.png) as the window letterboxes it
 # and takes the centre of every picture pixel: BASE.ppm, 320x200 pixels
-# comparable with the window driver's expected picture.
+# comparable with the window driver's expected picture, or SIZE (640x400 for
+# the text screen's pixels).
 sample_picture() {
-  local w h dw dh dx dy
+  local w h dw dh dx dy size="${2:-320x200}"
   read -r w h < <(identify -format '%w %h\n' "$1.png")
   if ((w * 3 > h * 4)); then
     dh=$h dw=$(((h * 8 + 3) / 6)) dy=0
@@ -238,5 +239,5 @@ sample_picture() {
     dw=$w dh=$(((w * 3 + 2) / 4)) dx=0
     dy=$(((h - dh) / 2))
   fi
-  convert "$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample '320x200!' "$1.ppm"
+  convert "$1.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -sample "$size!" "$1.ppm"
 }

@@ -11,6 +11,7 @@
 #include "platform/linux/cp437_font.h"
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_icon.h"
+#include "platform/linux/window_redraws.h"
 
 namespace brelvank::platform {
 
@@ -173,15 +174,11 @@ void SdlWindow::destroy_window() {
   events_.detach();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  framebuffer_.release();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
-  staging_ = nullptr;
   window_ = nullptr;
-  framebuffer_ = nullptr;
-  framebuffer_width_ = 0;
-  framebuffer_height_ = 0;
   output_pixels_ = {};
   output_width_ = 0;
   output_height_ = 0;
@@ -248,18 +245,8 @@ void SdlWindow::pump_events() {
             if (window_ != nullptr) note_refresh_rate();
             redraw_all_ = true;
             break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            // The framebuffer still holds the picture; only the display lost it.
-            send_all_ = true;
-            break;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            redraw_all_ = true;
-            break;
           default:
+            note_picture_redraw(event.window.event, redraw_all_, send_all_);
             break;
         }
         break;
@@ -306,87 +293,16 @@ void SdlWindow::present() {
   ++presents_;
 }
 
-PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
-  const IndexedScreen::Changes changes = screen().take();
-  screen().follow_colours(pixel_table_, changes, xrgb_pixel);
+std::span<const OutputBand> SdlWindow::draw_picture(const OutputImage& out, bool redraw_all) {
+  draw_picture_changes(screen(), pixel_table_, scaler_, redraw_all, out, drawn_);
   redraw_all_ = false;
-  return redraw_all ? IndexedScreen::whole_picture() : changes.marks;
+  return drawn_;
 }
-
-void SdlWindow::draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out) {
-  drawn_.clear();
-  for (const PictureRowMarks::Area& area : marks.marked_areas()) {
-    const std::span<const OutputBand> bands =
-        scaler_.draw(screen().memory(), pixel_table_, out, area.rows, area.columns);
-    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
-  }
-}
-
-namespace {
-
-// Bands of the window as SDL's rectangles; there are never more bands than
-// picture rows in each marked area.
-struct Rects {
-  std::array<SDL_Rect, surface_height * PictureRowMarks::most_areas> rects;
-  int count = 0;
-  explicit Rects(std::span<const OutputBand> bands) {
-    for (const OutputBand& band : bands.first(std::min(bands.size(), rects.size()))) {
-      rects[static_cast<std::size_t>(count++)] = {band.x, band.y, band.width, band.height};
-    }
-  }
-};
-
-}  // namespace
 
 void SdlWindow::present_to_framebuffer(bool redraw_all) {
-  // SDL makes a new framebuffer after a resize; its pixels are not the picture yet.
-  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  if (surface != framebuffer_ || surface->w != framebuffer_width_ || surface->h != framebuffer_height_) {
-    framebuffer_ = surface;
-    framebuffer_width_ = surface->w;
-    framebuffer_height_ = surface->h;
-    redraw_all = true;
-  }
-  SDL_Surface* target = surface;
-  const SDL_PixelFormat& format = *surface->format;
-  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
-      if (staging_ != nullptr) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-      if (staging_ == nullptr) return;
-      redraw_all = true;
-    }
-    target = staging_;
-  }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
-  const OutputImage out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-  if (redraw_all) scaler_.fill_bars(out);
-  draw_marked(marks, out);
-  const std::span<const OutputBand> bands = drawn_;
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target == staging_ && redraw_all) {
-    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-  } else if (target == staging_) {
-    for (const OutputBand& band : bands) {
-      SDL_Rect from{band.x, band.y, band.width, band.height};
-      SDL_Rect to = from;
-      SDL_BlitSurface(staging_, &from, surface, &to);
-    }
-  }
-
-  const bool send_all = redraw_all || send_all_;
-  send_all_ = false;
-  if (send_all) {
-    sent_.assign(1, {0, 0, surface->w, surface->h});
-    SDL_UpdateWindowSurface(window_);
-    return;
-  }
-  sent_.assign(bands.begin(), bands.end());
-  if (sent_.empty()) return;
-  const Rects rects(sent_);
-  SDL_UpdateWindowSurfaceRects(window_, rects.rects.data(), rects.count);
+  framebuffer_.present_picture(
+      window_, redraw_all, send_all_,
+      [this](const OutputImage& out, bool all) { return draw_picture(out, all); }, sent_);
 }
 
 void SdlWindow::present_to_renderer(bool redraw_all) {
@@ -406,11 +322,8 @@ void SdlWindow::present_to_renderer(bool redraw_all) {
     output_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     redraw_all = true;
   }
-  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
   const OutputImage out{output_pixels_.data(), width, height, width};
-  if (redraw_all) scaler_.fill_bars(out);
-  draw_marked(marks, out);
-  const std::span<const OutputBand> bands = drawn_;
+  const std::span<const OutputBand> bands = draw_picture(out, redraw_all);
   const bool send_all = redraw_all || send_all_;
   send_all_ = false;
   if (redraw_all) {
@@ -467,27 +380,7 @@ void SdlWindow::present_text() {
     sent_.assign(1, {0, 0, width, height});
     return;
   }
-  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  framebuffer_ = surface;
-  framebuffer_width_ = surface->w;
-  framebuffer_height_ = surface->h;
-  SDL_Surface* target = surface;
-  const SDL_PixelFormat& format = *surface->format;
-  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
-      if (staging_ != nullptr) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-      if (staging_ == nullptr) return;
-    }
-    target = staging_;
-  }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  text_picture_.show({static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4});
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target == staging_) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-  sent_.assign(1, {0, 0, surface->w, surface->h});
-  SDL_UpdateWindowSurface(window_);
+  framebuffer_.present_text(window_, text_picture_, sent_);
 }
 
 namespace {
@@ -531,18 +424,11 @@ bool SdlWindow::handle_hold_event(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-          send_all_ = true;
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           redraw_all_ = true;
           break;
         default:
+          note_picture_redraw(event.window.event, redraw_all_, send_all_);
           break;
       }
       return false;

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/linux/text_screen_window.h"
 #include "platform/linux/window_events.h"
+#include "platform/linux/window_framebuffer.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/pc_key_sends.h"
 #include "platform/process_state.h"
@@ -126,8 +127,8 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
   bool open_renderer();
   void present_to_framebuffer(bool redraw_all);
   void present_to_renderer(bool redraw_all);
-  PictureRowMarks::Marks rows_to_draw(bool redraw_all);
-  void draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out);
+  // The picture's changes scaled into out; the bands drawn.
+  std::span<const OutputBand> draw_picture(const OutputImage& out, bool redraw_all);
   void destroy_window();
 
   PhysicalKeyboard keys_;
@@ -140,12 +141,7 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
   WindowStartTimes start_times_;
 
   SDL_Window* window_ = nullptr;
-  // The framebuffer the last present drew into, to tell when SDL made a new one.
-  SDL_Surface* framebuffer_ = nullptr;
-  int framebuffer_width_ = 0;
-  int framebuffer_height_ = 0;
-  // Only for a framebuffer that takes other pixels than XRGB8888.
-  SDL_Surface* staging_ = nullptr;
+  WindowFramebuffer framebuffer_;
   // The renderer path: the scaled picture at the output's size, and its texture.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

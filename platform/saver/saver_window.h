@@ -18,6 +18,7 @@
 #include "platform/indexed_screen.h"
 #include "platform/linux/text_screen_window.h"
 #include "platform/linux/window_events.h"
+#include "platform/linux/window_framebuffer.h"
 #include "platform/linux/window_geometry.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
@@ -98,7 +99,6 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
   void make_window();
   // The events taken; true when they end the program.
   bool take_events();
-  SDL_Surface* drawing_target(bool& new_pixels);
   void present_text();
   bool take_window();
   void watch_foreign_window();
@@ -115,10 +115,7 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
   std::uintptr_t x_window_ = 0;
-  SDL_Surface* framebuffer_ = nullptr;
-  int framebuffer_width_ = 0;
-  int framebuffer_height_ = 0;
-  SDL_Surface* staging_ = nullptr;
+  WindowFramebuffer framebuffer_;
 
   bool window_ready_ = false;
   bool open_ = false;
@@ -128,6 +125,7 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
   bool redraw_all_ = false;
   bool send_all_ = false;
   std::vector<OutputBand> drawn_;
+  std::vector<OutputBand> sent_;
   PresentSchedule schedule_;
   std::int64_t last_present_ns_ = 0;
   std::uint64_t presents_ = 0;

@@ -4,32 +4,20 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/cp437_font.h"
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/window_redraws.h"
 
 namespace brelvank::platform {
 
-namespace {
-
-std::int64_t steady_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
 SdlWindow::SdlWindow(Keyboard& keyboard) : keys_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
-  text_ = nullptr;
+  text_.stop();
   take_window_away();
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,7 +63,7 @@ bool SdlWindow::available() {
     // A present must never wait for the display's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     video_started_ = start_desktop_video();
-    start_times_.video_started_ns = steady_ns();
+    start_times_.video_started_ns = steady_clock_ns();
   }
   return video_started_;
 }
@@ -86,11 +74,11 @@ void SdlWindow::open() {
   make_window();
   open_ = true;
   // The picture takes the text screen's place.
-  text_ = nullptr;
+  text_.stop();
   redraw_all_ = true;
-  schedule_.restart();
+  timer_.restart();
   present();
-  start_times_.first_present_ns = steady_ns();
+  start_times_.first_present_ns = steady_clock_ns();
 }
 
 void SdlWindow::make_window() {
@@ -103,14 +91,14 @@ void SdlWindow::make_window() {
   window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) SDL_SetWindowIcon(window_, WindowIcon().surface());
-  start_times_.window_made_ns = steady_ns();
+  start_times_.window_made_ns = steady_clock_ns();
   // A renderer only when the user names one, or when the display has no
   // framebuffer for a window (Wayland).
   bool ready = window_ != nullptr;
   if (ready && (std::getenv("SDL_RENDER_DRIVER") != nullptr || SDL_GetWindowSurface(window_) == nullptr)) {
     ready = open_renderer();
   }
-  start_times_.framebuffer_had_ns = steady_ns();
+  start_times_.framebuffer_had_ns = steady_clock_ns();
   if (!ready) {
     const std::string reason = SDL_GetError();
     destroy_window();
@@ -120,7 +108,7 @@ void SdlWindow::make_window() {
   events_.attach(window_);
   note_refresh_rate();
   SDL_DisableScreenSaver();
-  start_times_.screen_saver_held_ns = steady_ns();
+  start_times_.screen_saver_held_ns = steady_clock_ns();
   fullscreen_ = false;
 }
 
@@ -134,7 +122,7 @@ void SdlWindow::close() {
   // The last change (the end of the exit fade) is seen before the window goes.
   present();
   open_ = false;
-  if (!keep_for_text_ && text_ == nullptr) take_window_away();
+  if (!keep_for_text_ && !text_.shown()) take_window_away();
 }
 
 void SdlWindow::take_window_away() {
@@ -149,24 +137,19 @@ void SdlWindow::take_window_away() {
 
 void SdlWindow::show_text(const TextGrid& grid) {
   make_window();
-  const bool first = text_ == nullptr;
-  text_ = &grid;
-  text_changed_ = true;
-  if (first) {
+  if (text_.show(grid)) {
     redraw_all_ = true;
-    schedule_.restart();
+    timer_.restart();
   }
   changed();
 }
 
 void SdlWindow::text_changed() {
-  if (text_ == nullptr) return;
-  text_changed_ = true;
-  changed();
+  if (text_.note_change()) changed();
 }
 
 void SdlWindow::stop_text() {
-  text_ = nullptr;
+  text_.stop();
   if (!open_) take_window_away();
 }
 
@@ -188,7 +171,7 @@ void SdlWindow::destroy_window() {
 }
 
 bool SdlWindow::anything_to_present() const {
-  if (text_ != nullptr) return window_ != nullptr && (text_changed_ || redraw_all_ || send_all_);
+  if (text_.shown()) return window_ != nullptr && (text_.change_waiting() || redraw_all_ || send_all_);
   return open_ && (redraw_all_ || send_all_ || screen().changed());
 }
 
@@ -196,7 +179,7 @@ void SdlWindow::note_refresh_rate() {
   SDL_DisplayMode mode{};
   int hz = 60;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
-  schedule_.set_refresh_ns(1'000'000'000 / hz);
+  timer_.set_refresh_ns(1'000'000'000 / hz);
 }
 
 void SdlWindow::toggle_fullscreen() {
@@ -269,17 +252,14 @@ void SdlWindow::pump_events() {
 }
 
 bool SdlWindow::present_if_due() {
-  if (!anything_to_present()) return false;
-  const std::int64_t now = steady_ns();
-  if (!schedule_.take(now)) return false;
-  last_present_ns_ = now;
+  if (!anything_to_present() || !timer_.take_now()) return false;
   present();
   return true;
 }
 
 void SdlWindow::present() {
   if (window_ == nullptr) return;
-  if (text_ != nullptr) {
+  if (text_.shown()) {
     present_text();
     ++presents_;
     return;
@@ -351,11 +331,8 @@ void SdlWindow::present_to_renderer(bool redraw_all) {
 namespace brelvank::platform {
 
 void SdlWindow::present_text() {
-  // The text screen changes seldom and little: it is drawn and sent whole.
-  if (text_changed_) {
-    text_picture_.draw(*text_, cp437_glyphs);
-    text_changed_ = false;
-  }
+  // Sent whole, as it is drawn.
+  text_.draw_if_changed();
   redraw_all_ = false;
   send_all_ = false;
   if (renderer_ != nullptr) {
@@ -373,14 +350,14 @@ void SdlWindow::present_text() {
       output_pixels_ =
           std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     }
-    text_picture_.show({output_pixels_.data(), width, height, width});
+    text_.picture().show({output_pixels_.data(), width, height, width});
     SDL_UpdateTexture(texture_, nullptr, output_pixels_.data(), width * 4);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     sent_.assign(1, {0, 0, width, height});
     return;
   }
-  framebuffer_.present_text(window_, text_picture_, sent_);
+  framebuffer_.present_text(window_, text_.picture(), sent_);
 }
 
 namespace {
@@ -442,7 +419,7 @@ bool SdlWindow::handle_hold_event(const SDL_Event& event) {
 }
 
 void SdlWindow::hold_text_until_key() {
-  if (text_ == nullptr || window_ == nullptr) return;
+  if (!text_.shown() || window_ == nullptr) return;
   // The program has gone: nothing is told of changes or close requests now.
   control_ = nullptr;
   change_listener_ = nullptr;

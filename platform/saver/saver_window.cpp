@@ -8,24 +8,16 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/cp437_font.h"
 #include "platform/linux/window_icon.h"
 #include "platform/linux/window_redraws.h"
 
 namespace brelvank::platform {
 
 namespace {
-
-std::int64_t steady_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // The window a saver gives can go away at any moment (the saver destroys it
 // once the screen is woken); the display library's own answer to a request
@@ -172,9 +164,9 @@ void SaverWindow::open() {
   make_window();
   open_ = true;
   // The picture takes the text screen's place.
-  text_ = nullptr;
+  text_.stop();
   redraw_all_ = true;
-  schedule_.restart();
+  timer_.restart();
   present();
 }
 
@@ -198,7 +190,7 @@ void SaverWindow::make_window() {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
-    schedule_.set_refresh_ns(1'000'000'000 / mode.refresh_rate);
+    timer_.set_refresh_ns(1'000'000'000 / mode.refresh_rate);
   }
   window_ready_ = true;
 }
@@ -217,24 +209,19 @@ void SaverWindow::close() {
 
 void SaverWindow::show_text(const TextGrid& grid) {
   make_window();
-  const bool first = text_ == nullptr;
-  text_ = &grid;
-  text_changed_ = true;
-  if (first) {
+  if (text_.show(grid)) {
     redraw_all_ = true;
-    schedule_.restart();
+    timer_.restart();
   }
   changed();
 }
 
 void SaverWindow::text_changed() {
-  if (text_ == nullptr) return;
-  text_changed_ = true;
-  changed();
+  if (text_.note_change()) changed();
 }
 
 void SaverWindow::hold_text_until_key() {
-  if (text_ == nullptr || !window_ready_) return;
+  if (!text_.shown() || !window_ready_) return;
   // The program has gone: nothing is told of changes or close requests now.
   control_ = nullptr;
   change_listener_ = nullptr;
@@ -297,17 +284,14 @@ bool SaverWindow::take_events() {
 }
 
 bool SaverWindow::present_if_due() {
-  if (!anything_to_present()) return false;
-  const std::int64_t now = steady_ns();
-  if (!schedule_.take(now)) return false;
-  last_present_ns_ = now;
+  if (!anything_to_present() || !timer_.take_now()) return false;
   present();
   return true;
 }
 
 void SaverWindow::present() {
   if (!window_ready_ || window_lost.load()) return;
-  if (text_ != nullptr) {
+  if (text_.shown()) {
     present_text();
   } else if (open_) {
     present_to_framebuffer(redraw_all_);
@@ -318,14 +302,11 @@ void SaverWindow::present() {
 }
 
 void SaverWindow::present_text() {
-  // The text screen changes seldom and little: it is drawn and sent whole.
-  if (text_changed_) {
-    text_picture_.draw(*text_, cp437_glyphs);
-    text_changed_ = false;
-  }
+  // Sent whole, as it is drawn.
+  text_.draw_if_changed();
   redraw_all_ = false;
   send_all_ = false;
-  framebuffer_.present_text(window_, text_picture_, sent_);
+  framebuffer_.present_text(window_, text_.picture(), sent_);
 }
 
 void SaverWindow::present_to_framebuffer(bool redraw_all) {

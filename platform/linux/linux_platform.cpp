@@ -9,11 +9,6 @@ namespace brelvank::platform {
 
 namespace {
 
-// Events are fetched at least once a second of the show's time even when
-// nothing shows on the connection: SDL does its own upkeep there (it keeps
-// the screen saver off).
-constexpr std::uint64_t ticks_without_pump = Pace::ticks_per_second;
-
 // Whether the window can be the console: the display libraries start here,
 // before the program, since what the console is decides how the program
 // starts.
@@ -66,20 +61,11 @@ LinuxPlatform::LinuxPlatform(ConsoleChoice choice)
 }
 
 bool LinuxPlatform::wait(std::int64_t until_ns) {
-  const int window_fd = window_.event_descriptor();
-  // Events already read off the connection show on no descriptor; only a
-  // call into SDL since the last look (events fetched, a present, the
-  // window made) can have read them.
-  if (window_.presents() != presents_seen_) {
-    presents_seen_ = window_.presents();
-    window_called_ = true;
-  }
-  if (window_fd >= 0 && window_called_ && window_.events_queued()) {
+  if (window_pump_.events_waiting(window_)) {
     ready_ = {.window = true};
     return true;
   }
-  window_called_ = false;
-  sources_.set_window(window_fd);
+  sources_.set_window(window_.event_descriptor());
   sources_.set_terminal(linux_process_.terminal_keys_live() ? terminal_keys_.descriptor() : -1);
   ready_ = sources_.wait(until_ns);
   return ready_.any();
@@ -89,21 +75,11 @@ void LinuxPlatform::serve() {
   // The work may itself end up reading (the end sequence closes files) or
   // waiting; it is never started inside itself.
   if (serving_) return;
-  struct Guard {
-    bool& flag;
-    explicit Guard(bool& f) : flag(f) { flag = true; }
-    ~Guard() { flag = false; }
-  } guard(serving_);
+  const ServingGuard guard(serving_);
   const SourcesReady ready = ready_;
   ready_ = {};
-  // Events are read only when the connection has some, or where it cannot
-  // be waited on (then in every slice), and now and then for SDL's upkeep.
   const bool unwatched = window_.has_window() && window_.event_descriptor() < 0;
-  if (ready.window || unwatched || pace_.ticks() - last_pump_tick_ >= ticks_without_pump) {
-    last_pump_tick_ = pace_.ticks();
-    window_called_ = true;
-    window_.pump_events();
-  }
+  window_pump_.pump_if_due(window_, ready.window, unwatched, pace_.ticks());
   // A terminal on standard input is the keyboard's second source.
   if (linux_process_.terminal_keys_live()) terminal_keys_.poll(keyboard_, ready.terminal);
   // A key the program will read: what it does then needs no pace.

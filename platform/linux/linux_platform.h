@@ -10,6 +10,7 @@
 #include "platform/linux/terminal_console.h"
 #include "platform/linux/terminal_keys.h"
 #include "platform/linux/wake_sources.h"
+#include "platform/linux/window_serving.h"
 #include "platform/linux/window_text_console.h"
 #include "platform/null_parts.h"
 #include "platform/platform.h"
@@ -94,12 +95,9 @@ class LinuxPlatform final {
   bool window_keys_only_;
   SourceWait sources_;
   SourcesReady ready_;
-  std::uint64_t last_pump_tick_ = 0;
+  WindowEventPump window_pump_;
   std::uint64_t blocked_serves_ = 0;
   std::int64_t refresh_ns_ = 0;
-  // Whether SDL may have read events off the connection since the last wait.
-  bool window_called_ = true;
-  std::uint64_t presents_seen_ = 0;
   bool serving_ = false;
   Platform parts_{window_, chosen_console(), keyboard_, chosen_input(), time_of_day_,
                   pace_,   files_,           process_};

@@ -4,31 +4,20 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/cp437_font.h"
 #include "platform/linux/sdl_key_codes.h"
 #include "platform/linux/window_icon.h"
+#include "platform/linux/window_redraws.h"
 
 namespace brelvank::platform {
-
-namespace {
-
-std::int64_t steady_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 SdlWindow::SdlWindow(Keyboard& keyboard) : keys_(keyboard) { pixel_table_.fill(xrgb_pixel({})); }
 
 SdlWindow::~SdlWindow() {
   close();
-  text_ = nullptr;
+  text_.stop();
   take_window_away();
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -74,7 +63,7 @@ bool SdlWindow::available() {
     // A present must never wait for the display's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     video_started_ = start_desktop_video();
-    start_times_.video_started_ns = steady_ns();
+    start_times_.video_started_ns = steady_clock_ns();
   }
   return video_started_;
 }
@@ -85,11 +74,11 @@ void SdlWindow::open() {
   make_window();
   open_ = true;
   // The picture takes the text screen's place.
-  text_ = nullptr;
+  text_.stop();
   redraw_all_ = true;
-  schedule_.restart();
+  timer_.restart();
   present();
-  start_times_.first_present_ns = steady_ns();
+  start_times_.first_present_ns = steady_clock_ns();
 }
 
 void SdlWindow::make_window() {
@@ -102,14 +91,14 @@ void SdlWindow::make_window() {
   window_ = SDL_CreateWindow("BRELVANK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) SDL_SetWindowIcon(window_, WindowIcon().surface());
-  start_times_.window_made_ns = steady_ns();
+  start_times_.window_made_ns = steady_clock_ns();
   // A renderer only when the user names one, or when the display has no
   // framebuffer for a window (Wayland).
   bool ready = window_ != nullptr;
   if (ready && (std::getenv("SDL_RENDER_DRIVER") != nullptr || SDL_GetWindowSurface(window_) == nullptr)) {
     ready = open_renderer();
   }
-  start_times_.framebuffer_had_ns = steady_ns();
+  start_times_.framebuffer_had_ns = steady_clock_ns();
   if (!ready) {
     const std::string reason = SDL_GetError();
     destroy_window();
@@ -119,7 +108,7 @@ void SdlWindow::make_window() {
   events_.attach(window_);
   note_refresh_rate();
   SDL_DisableScreenSaver();
-  start_times_.screen_saver_held_ns = steady_ns();
+  start_times_.screen_saver_held_ns = steady_clock_ns();
   fullscreen_ = false;
 }
 
@@ -133,7 +122,7 @@ void SdlWindow::close() {
   // The last change (the end of the exit fade) is seen before the window goes.
   present();
   open_ = false;
-  if (!keep_for_text_ && text_ == nullptr) take_window_away();
+  if (!keep_for_text_ && !text_.shown()) take_window_away();
 }
 
 void SdlWindow::take_window_away() {
@@ -148,24 +137,19 @@ void SdlWindow::take_window_away() {
 
 void SdlWindow::show_text(const TextGrid& grid) {
   make_window();
-  const bool first = text_ == nullptr;
-  text_ = &grid;
-  text_changed_ = true;
-  if (first) {
+  if (text_.show(grid)) {
     redraw_all_ = true;
-    schedule_.restart();
+    timer_.restart();
   }
   changed();
 }
 
 void SdlWindow::text_changed() {
-  if (text_ == nullptr) return;
-  text_changed_ = true;
-  changed();
+  if (text_.note_change()) changed();
 }
 
 void SdlWindow::stop_text() {
-  text_ = nullptr;
+  text_.stop();
   if (!open_) take_window_away();
 }
 
@@ -173,15 +157,11 @@ void SdlWindow::destroy_window() {
   events_.detach();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  framebuffer_.release();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
-  staging_ = nullptr;
   window_ = nullptr;
-  framebuffer_ = nullptr;
-  framebuffer_width_ = 0;
-  framebuffer_height_ = 0;
   output_pixels_ = {};
   output_width_ = 0;
   output_height_ = 0;
@@ -191,7 +171,7 @@ void SdlWindow::destroy_window() {
 }
 
 bool SdlWindow::anything_to_present() const {
-  if (text_ != nullptr) return window_ != nullptr && (text_changed_ || redraw_all_ || send_all_);
+  if (text_.shown()) return window_ != nullptr && (text_.change_waiting() || redraw_all_ || send_all_);
   return open_ && (redraw_all_ || send_all_ || screen().changed());
 }
 
@@ -199,7 +179,7 @@ void SdlWindow::note_refresh_rate() {
   SDL_DisplayMode mode{};
   int hz = 60;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
-  schedule_.set_refresh_ns(1'000'000'000 / hz);
+  timer_.set_refresh_ns(1'000'000'000 / hz);
 }
 
 void SdlWindow::toggle_fullscreen() {
@@ -248,18 +228,8 @@ void SdlWindow::pump_events() {
             if (window_ != nullptr) note_refresh_rate();
             redraw_all_ = true;
             break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            // The framebuffer still holds the picture; only the display lost it.
-            send_all_ = true;
-            break;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            redraw_all_ = true;
-            break;
           default:
+            note_picture_redraw(event.window.event, redraw_all_, send_all_);
             break;
         }
         break;
@@ -282,17 +252,14 @@ void SdlWindow::pump_events() {
 }
 
 bool SdlWindow::present_if_due() {
-  if (!anything_to_present()) return false;
-  const std::int64_t now = steady_ns();
-  if (!schedule_.take(now)) return false;
-  last_present_ns_ = now;
+  if (!anything_to_present() || !timer_.take_now()) return false;
   present();
   return true;
 }
 
 void SdlWindow::present() {
   if (window_ == nullptr) return;
-  if (text_ != nullptr) {
+  if (text_.shown()) {
     present_text();
     ++presents_;
     return;
@@ -306,87 +273,16 @@ void SdlWindow::present() {
   ++presents_;
 }
 
-PictureRowMarks::Marks SdlWindow::rows_to_draw(bool redraw_all) {
-  const IndexedScreen::Changes changes = screen().take();
-  screen().follow_colours(pixel_table_, changes, xrgb_pixel);
+std::span<const OutputBand> SdlWindow::draw_picture(const OutputImage& out, bool redraw_all) {
+  draw_picture_changes(screen(), pixel_table_, scaler_, redraw_all, out, drawn_);
   redraw_all_ = false;
-  return redraw_all ? IndexedScreen::whole_picture() : changes.marks;
+  return drawn_;
 }
-
-void SdlWindow::draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out) {
-  drawn_.clear();
-  for (const PictureRowMarks::Area& area : marks.marked_areas()) {
-    const std::span<const OutputBand> bands =
-        scaler_.draw(screen().memory(), pixel_table_, out, area.rows, area.columns);
-    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
-  }
-}
-
-namespace {
-
-// Bands of the window as SDL's rectangles; there are never more bands than
-// picture rows in each marked area.
-struct Rects {
-  std::array<SDL_Rect, surface_height * PictureRowMarks::most_areas> rects;
-  int count = 0;
-  explicit Rects(std::span<const OutputBand> bands) {
-    for (const OutputBand& band : bands.first(std::min(bands.size(), rects.size()))) {
-      rects[static_cast<std::size_t>(count++)] = {band.x, band.y, band.width, band.height};
-    }
-  }
-};
-
-}  // namespace
 
 void SdlWindow::present_to_framebuffer(bool redraw_all) {
-  // SDL makes a new framebuffer after a resize; its pixels are not the picture yet.
-  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  if (surface != framebuffer_ || surface->w != framebuffer_width_ || surface->h != framebuffer_height_) {
-    framebuffer_ = surface;
-    framebuffer_width_ = surface->w;
-    framebuffer_height_ = surface->h;
-    redraw_all = true;
-  }
-  SDL_Surface* target = surface;
-  const SDL_PixelFormat& format = *surface->format;
-  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
-      if (staging_ != nullptr) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-      if (staging_ == nullptr) return;
-      redraw_all = true;
-    }
-    target = staging_;
-  }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
-  const OutputImage out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-  if (redraw_all) scaler_.fill_bars(out);
-  draw_marked(marks, out);
-  const std::span<const OutputBand> bands = drawn_;
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target == staging_ && redraw_all) {
-    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-  } else if (target == staging_) {
-    for (const OutputBand& band : bands) {
-      SDL_Rect from{band.x, band.y, band.width, band.height};
-      SDL_Rect to = from;
-      SDL_BlitSurface(staging_, &from, surface, &to);
-    }
-  }
-
-  const bool send_all = redraw_all || send_all_;
-  send_all_ = false;
-  if (send_all) {
-    sent_.assign(1, {0, 0, surface->w, surface->h});
-    SDL_UpdateWindowSurface(window_);
-    return;
-  }
-  sent_.assign(bands.begin(), bands.end());
-  if (sent_.empty()) return;
-  const Rects rects(sent_);
-  SDL_UpdateWindowSurfaceRects(window_, rects.rects.data(), rects.count);
+  framebuffer_.present_picture(
+      window_, redraw_all, send_all_,
+      [this](const OutputImage& out, bool all) { return draw_picture(out, all); }, sent_);
 }
 
 void SdlWindow::present_to_renderer(bool redraw_all) {
@@ -406,11 +302,8 @@ void SdlWindow::present_to_renderer(bool redraw_all) {
     output_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     redraw_all = true;
   }
-  const PictureRowMarks::Marks marks = rows_to_draw(redraw_all);
   const OutputImage out{output_pixels_.data(), width, height, width};
-  if (redraw_all) scaler_.fill_bars(out);
-  draw_marked(marks, out);
-  const std::span<const OutputBand> bands = drawn_;
+  const std::span<const OutputBand> bands = draw_picture(out, redraw_all);
   const bool send_all = redraw_all || send_all_;
   send_all_ = false;
   if (redraw_all) {
@@ -438,11 +331,8 @@ void SdlWindow::present_to_renderer(bool redraw_all) {
 namespace brelvank::platform {
 
 void SdlWindow::present_text() {
-  // The text screen changes seldom and little: it is drawn and sent whole.
-  if (text_changed_) {
-    text_picture_.draw(*text_, cp437_glyphs);
-    text_changed_ = false;
-  }
+  // Sent whole, as it is drawn.
+  text_.draw_if_changed();
   redraw_all_ = false;
   send_all_ = false;
   if (renderer_ != nullptr) {
@@ -460,34 +350,14 @@ void SdlWindow::present_text() {
       output_pixels_ =
           std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     }
-    text_picture_.show({output_pixels_.data(), width, height, width});
+    text_.picture().show({output_pixels_.data(), width, height, width});
     SDL_UpdateTexture(texture_, nullptr, output_pixels_.data(), width * 4);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     sent_.assign(1, {0, 0, width, height});
     return;
   }
-  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  framebuffer_ = surface;
-  framebuffer_width_ = surface->w;
-  framebuffer_height_ = surface->h;
-  SDL_Surface* target = surface;
-  const SDL_PixelFormat& format = *surface->format;
-  if (!takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) {
-    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
-      if (staging_ != nullptr) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-      if (staging_ == nullptr) return;
-    }
-    target = staging_;
-  }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  text_picture_.show({static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4});
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target == staging_) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-  sent_.assign(1, {0, 0, surface->w, surface->h});
-  SDL_UpdateWindowSurface(window_);
+  framebuffer_.present_text(window_, text_.picture(), sent_);
 }
 
 namespace {
@@ -531,18 +401,11 @@ bool SdlWindow::handle_hold_event(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-          send_all_ = true;
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           redraw_all_ = true;
           break;
         default:
+          note_picture_redraw(event.window.event, redraw_all_, send_all_);
           break;
       }
       return false;
@@ -556,7 +419,7 @@ bool SdlWindow::handle_hold_event(const SDL_Event& event) {
 }
 
 void SdlWindow::hold_text_until_key() {
-  if (text_ == nullptr || window_ == nullptr) return;
+  if (!text_.shown() || window_ == nullptr) return;
   // The program has gone: nothing is told of changes or close requests now.
   control_ = nullptr;
   change_listener_ = nullptr;

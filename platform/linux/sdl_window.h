@@ -14,9 +14,12 @@
 
 #include "platform/indexed_screen.h"
 #include "platform/keyboard.h"
+#include "platform/linux/present_timer.h"
 #include "platform/linux/text_screen_window.h"
 #include "platform/linux/window_events.h"
+#include "platform/linux/window_framebuffer.h"
 #include "platform/linux/window_geometry.h"
+#include "platform/linux/window_text_grid.h"
 #include "platform/pc_key_sends.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
@@ -69,7 +72,7 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
   // The grid is no longer shown; the window goes unless the graphics screen
   // is set.
   void stop_text() override;
-  bool shows_text() const override { return text_ != nullptr; }
+  bool shows_text() const override { return text_.shown(); }
   // After the program's end: the text shown stays until a key is pressed in
   // the window or its close button is, then the window goes. Keys then are
   // no one's; a termination signal ends the process as it would any other.
@@ -87,9 +90,9 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
   void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
   // Whether a present would show something.
   bool change_waiting() { return anything_to_present(); }
-  std::int64_t refresh_ns() const { return schedule_.refresh_ns(); }
+  std::int64_t refresh_ns() const { return timer_.refresh_ns(); }
   // When the display's refresh lets the next present happen (steady clock).
-  std::int64_t next_present_ns() const { return last_present_ns_ + schedule_.refresh_ns(); }
+  std::int64_t next_present_ns() const { return timer_.next_present_ns(); }
   // The display connection's descriptor, -1 when there is none to wait on.
   int event_descriptor() const { return events_.descriptor(); }
   // Events already off the connection, waiting in a queue.
@@ -126,8 +129,8 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
   bool open_renderer();
   void present_to_framebuffer(bool redraw_all);
   void present_to_renderer(bool redraw_all);
-  PictureRowMarks::Marks rows_to_draw(bool redraw_all);
-  void draw_marked(const PictureRowMarks::Marks& marks, const OutputImage& out);
+  // The picture's changes scaled into out; the bands drawn.
+  std::span<const OutputBand> draw_picture(const OutputImage& out, bool redraw_all);
   void destroy_window();
 
   PhysicalKeyboard keys_;
@@ -140,12 +143,7 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
   WindowStartTimes start_times_;
 
   SDL_Window* window_ = nullptr;
-  // The framebuffer the last present drew into, to tell when SDL made a new one.
-  SDL_Surface* framebuffer_ = nullptr;
-  int framebuffer_width_ = 0;
-  int framebuffer_height_ = 0;
-  // Only for a framebuffer that takes other pixels than XRGB8888.
-  SDL_Surface* staging_ = nullptr;
+  WindowFramebuffer framebuffer_;
   // The renderer path: the scaled picture at the output's size, and its texture.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -155,16 +153,13 @@ class SdlWindow final : public IndexedSurface, public TextScreenWindow {
 
   bool open_ = false;
   bool keep_for_text_ = false;
-  const TextGrid* text_ = nullptr;
-  bool text_changed_ = false;
-  TextPicture text_picture_;
+  WindowTextGrid text_;
   bool fullscreen_ = false;
   bool redraw_all_ = false;  // the window's pixels are new (resized, fullscreen): draw them all
   bool send_all_ = false;    // the window was exposed: send all of it again
   std::vector<OutputBand> drawn_;
   std::vector<OutputBand> sent_;
-  PresentSchedule schedule_;
-  std::int64_t last_present_ns_ = 0;
+  PresentTimer timer_;
   std::uint64_t presents_ = 0;
   std::function<void()> change_listener_;
   WindowEventSource events_;

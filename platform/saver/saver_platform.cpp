@@ -5,14 +5,6 @@
 
 namespace brelvank::platform {
 
-namespace {
-
-// As in the show's window: events are fetched at least once a second even
-// when nothing shows on the connection.
-constexpr std::uint64_t ticks_without_pump = Pace::ticks_per_second;
-
-}  // namespace
-
 SaverPlatform::SaverPlatform(SaverWindowPlace place) : window_(place) {
   keep_libraries_from_writing();
   open_signal_wake();
@@ -23,36 +15,22 @@ SaverPlatform::SaverPlatform(SaverWindowPlace place) : window_(place) {
 }
 
 bool SaverPlatform::wait(std::int64_t until_ns) {
-  const int window_fd = window_.event_descriptor();
-  if (window_.presents() != presents_seen_) {
-    presents_seen_ = window_.presents();
-    window_called_ = true;
-  }
-  if (window_fd >= 0 && window_called_ && window_.events_queued()) {
+  if (window_pump_.events_waiting(window_)) {
     ready_ = {.window = true};
     return true;
   }
-  window_called_ = false;
-  sources_.set_window(window_fd);
+  sources_.set_window(window_.event_descriptor());
   ready_ = sources_.wait(until_ns);
   return ready_.any();
 }
 
 void SaverPlatform::serve() {
   if (serving_) return;
-  struct Guard {
-    bool& flag;
-    explicit Guard(bool& f) : flag(f) { flag = true; }
-    ~Guard() { flag = false; }
-  } guard(serving_);
+  const ServingGuard guard(serving_);
   const SourcesReady ready = ready_;
   ready_ = {};
   const bool unwatched = window_.is_open() && window_.event_descriptor() < 0;
-  if (ready.window || unwatched || pace_.ticks() - last_pump_tick_ >= ticks_without_pump) {
-    last_pump_tick_ = pace_.ticks();
-    window_called_ = true;
-    window_.pump_events();
-  }
+  window_pump_.pump_if_due(window_, ready.window, unwatched, pace_.ticks());
   if (window_.refresh_ns() != refresh_ns_) {
     refresh_ns_ = window_.refresh_ns();
     pace_.set_show_interval_ns(refresh_ns_);

@@ -12,6 +12,7 @@
 #include "platform/linux/linux_process.h"
 #include "platform/linux/linux_time_and_pace.h"
 #include "platform/linux/wake_sources.h"
+#include "platform/linux/window_serving.h"
 #include "platform/linux/window_text_console.h"
 #include "platform/null_parts.h"
 #include "platform/platform.h"
@@ -68,10 +69,8 @@ class SaverPlatform final {
   Process process_{linux_process_, window_};
   SourceWait sources_;
   SourcesReady ready_;
-  std::uint64_t last_pump_tick_ = 0;
+  WindowEventPump window_pump_;
   std::int64_t refresh_ns_ = 0;
-  bool window_called_ = true;
-  std::uint64_t presents_seen_ = 0;
   bool serving_ = false;
   Platform parts_{window_, console_, keyboard_, standard_input_, time_of_day_, pace_, files_, process_};
 };

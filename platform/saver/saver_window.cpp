@@ -8,23 +8,16 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/cp437_font.h"
 #include "platform/linux/window_icon.h"
+#include "platform/linux/window_redraws.h"
 
 namespace brelvank::platform {
 
 namespace {
-
-std::int64_t steady_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // The window a saver gives can go away at any moment (the saver destroys it
 // once the screen is woken); the display library's own answer to a request
@@ -84,7 +77,7 @@ SaverWindow::~SaverWindow() {
   close();
   if (window_ != nullptr) {
     events_.detach();
-    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    framebuffer_.release();
     if (!place_.own && !window_lost.load()) clear_foreign_window();
     // Another program's window stays: SDL lets go of it only.
     SDL_DestroyWindow(window_);
@@ -171,9 +164,9 @@ void SaverWindow::open() {
   make_window();
   open_ = true;
   // The picture takes the text screen's place.
-  text_ = nullptr;
+  text_.stop();
   redraw_all_ = true;
-  schedule_.restart();
+  timer_.restart();
   present();
 }
 
@@ -197,7 +190,7 @@ void SaverWindow::make_window() {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
-    schedule_.set_refresh_ns(1'000'000'000 / mode.refresh_rate);
+    timer_.set_refresh_ns(1'000'000'000 / mode.refresh_rate);
   }
   window_ready_ = true;
 }
@@ -208,33 +201,27 @@ void SaverWindow::close() {
   // screen until the program's end.
   present();
   open_ = false;
-  framebuffer_ = nullptr;
-  framebuffer_width_ = 0;
-  framebuffer_height_ = 0;
+  framebuffer_.forget();
   scaler_ = SharpScaler{};
   drawn_ = {};
+  sent_ = {};
 }
 
 void SaverWindow::show_text(const TextGrid& grid) {
   make_window();
-  const bool first = text_ == nullptr;
-  text_ = &grid;
-  text_changed_ = true;
-  if (first) {
+  if (text_.show(grid)) {
     redraw_all_ = true;
-    schedule_.restart();
+    timer_.restart();
   }
   changed();
 }
 
 void SaverWindow::text_changed() {
-  if (text_ == nullptr) return;
-  text_changed_ = true;
-  changed();
+  if (text_.note_change()) changed();
 }
 
 void SaverWindow::hold_text_until_key() {
-  if (text_ == nullptr || !window_ready_) return;
+  if (!text_.shown() || !window_ready_) return;
   // The program has gone: nothing is told of changes or close requests now.
   control_ = nullptr;
   change_listener_ = nullptr;
@@ -275,17 +262,8 @@ bool SaverWindow::take_events() {
           case SDL_WINDOWEVENT_CLOSE:
             end_requested = true;
             break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            send_all_ = true;
-            break;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            redraw_all_ = true;
-            break;
           default:
+            note_picture_redraw(event.window.event, redraw_all_, send_all_);
             break;
         }
         break;
@@ -306,17 +284,14 @@ bool SaverWindow::take_events() {
 }
 
 bool SaverWindow::present_if_due() {
-  if (!anything_to_present()) return false;
-  const std::int64_t now = steady_ns();
-  if (!schedule_.take(now)) return false;
-  last_present_ns_ = now;
+  if (!anything_to_present() || !timer_.take_now()) return false;
   present();
   return true;
 }
 
 void SaverWindow::present() {
   if (!window_ready_ || window_lost.load()) return;
-  if (text_ != nullptr) {
+  if (text_.shown()) {
     present_text();
   } else if (open_) {
     present_to_framebuffer(redraw_all_);
@@ -326,99 +301,23 @@ void SaverWindow::present() {
   ++presents_;
 }
 
-namespace {
-
-struct Rects {
-  std::array<SDL_Rect, surface_height * PictureRowMarks::most_areas> rects;
-  int count = 0;
-  explicit Rects(std::span<const OutputBand> bands) {
-    for (const OutputBand& band : bands.first(std::min(bands.size(), rects.size()))) {
-      rects[static_cast<std::size_t>(count++)] = {band.x, band.y, band.width, band.height};
-    }
-  }
-};
-
-}  // namespace
-
-// The pixels to draw in: the window's framebuffer, or where it takes other
-// pixels than XRGB8888, a surface of those to copy from. new_pixels is set
-// when they are not the last picture.
-SDL_Surface* SaverWindow::drawing_target(bool& new_pixels) {
-  // A new size (the saver's window resized, the screen's mode changed) means
-  // a new framebuffer, whose pixels are not the picture yet.
-  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return nullptr;
-  if (surface != framebuffer_ || surface->w != framebuffer_width_ || surface->h != framebuffer_height_) {
-    framebuffer_ = surface;
-    framebuffer_width_ = surface->w;
-    framebuffer_height_ = surface->h;
-    new_pixels = true;
-  }
-  const SDL_PixelFormat& format = *surface->format;
-  if (takes_xrgb_pixels({format.BytesPerPixel, format.Rmask, format.Gmask, format.Bmask})) return surface;
-  if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
-    if (staging_ != nullptr) SDL_FreeSurface(staging_);
-    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-    if (staging_ == nullptr) return nullptr;
-    new_pixels = true;
-  }
-  return staging_;
-}
-
 void SaverWindow::present_text() {
-  // The text screen changes seldom and little: it is drawn and sent whole.
-  if (text_changed_) {
-    text_picture_.draw(*text_, cp437_glyphs);
-    text_changed_ = false;
-  }
+  // Sent whole, as it is drawn.
+  text_.draw_if_changed();
   redraw_all_ = false;
   send_all_ = false;
-  bool new_pixels = true;
-  SDL_Surface* const target = drawing_target(new_pixels);
-  if (target == nullptr) return;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  text_picture_.show({static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4});
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target == staging_) SDL_BlitSurface(staging_, nullptr, framebuffer_, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  framebuffer_.present_text(window_, text_.picture(), sent_);
 }
 
 void SaverWindow::present_to_framebuffer(bool redraw_all) {
-  SDL_Surface* const target = drawing_target(redraw_all);
-  if (target == nullptr) return;
-  SDL_Surface* const surface = framebuffer_;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const IndexedScreen::Changes changes = screen().take();
-  screen().follow_colours(pixel_table_, changes, xrgb_pixel);
-  redraw_all_ = false;
-  const PictureRowMarks::Marks marks = redraw_all ? IndexedScreen::whole_picture() : changes.marks;
-  const OutputImage out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4};
-  if (redraw_all) scaler_.fill_bars(out);
-  drawn_.clear();
-  for (const PictureRowMarks::Area& area : marks.marked_areas()) {
-    const std::span<const OutputBand> bands =
-        scaler_.draw(screen().memory(), pixel_table_, out, area.rows, area.columns);
-    drawn_.insert(drawn_.end(), bands.begin(), bands.end());
-  }
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target == staging_ && redraw_all) {
-    SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-  } else if (target == staging_) {
-    for (const OutputBand& band : drawn_) {
-      SDL_Rect from{band.x, band.y, band.width, band.height};
-      SDL_Rect to = from;
-      SDL_BlitSurface(staging_, &from, surface, &to);
-    }
-  }
-  const bool send_all = redraw_all || send_all_;
-  send_all_ = false;
-  if (send_all) {
-    SDL_UpdateWindowSurface(window_);
-    return;
-  }
-  if (drawn_.empty()) return;
-  const Rects rects(drawn_);
-  SDL_UpdateWindowSurfaceRects(window_, rects.rects.data(), rects.count);
+  framebuffer_.present_picture(
+      window_, redraw_all, send_all_,
+      [this](const OutputImage& out, bool all) {
+        draw_picture_changes(screen(), pixel_table_, scaler_, all, out, drawn_);
+        redraw_all_ = false;
+        return std::span<const OutputBand>(drawn_);
+      },
+      sent_);
 }
 
 }  // namespace brelvank::platform

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "platform/indexed_screen.h"
+#include "platform/linux/present_timer.h"
 #include "platform/linux/text_screen_window.h"
 #include "platform/linux/window_events.h"
+#include "platform/linux/window_framebuffer.h"
 #include "platform/linux/window_geometry.h"
+#include "platform/linux/window_text_grid.h"
 #include "platform/process_state.h"
 #include "platform/sharp_scaler.h"
 #include "platform/text_grid.h"
@@ -61,8 +64,8 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
   bool present_if_due();
   void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
   bool change_waiting() const { return anything_to_present(); }
-  std::int64_t refresh_ns() const { return schedule_.refresh_ns(); }
-  std::int64_t next_present_ns() const { return last_present_ns_ + schedule_.refresh_ns(); }
+  std::int64_t refresh_ns() const { return timer_.refresh_ns(); }
+  std::int64_t next_present_ns() const { return timer_.next_present_ns(); }
   int event_descriptor() const { return events_.descriptor(); }
   bool events_queued() const { return events_.events_queued(); }
   std::uint64_t presents() const { return presents_; }
@@ -73,8 +76,8 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
   // until the picture takes its place.
   void show_text(const TextGrid& grid) override;
   void text_changed() override;
-  void stop_text() override { text_ = nullptr; }
-  bool shows_text() const override { return text_ != nullptr; }
+  void stop_text() override { text_.stop(); }
+  bool shows_text() const override { return text_.shown(); }
   // After the program's end: the text shown stays until the process ends
   // (the saver's termination signal now ends it as any other program's), the
   // window given goes away, or in a window of its own a key or the close
@@ -83,7 +86,7 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
 
  private:
   bool anything_to_present() const {
-    if (text_ != nullptr) return window_ready_ && (text_changed_ || redraw_all_ || send_all_);
+    if (text_.shown()) return window_ready_ && (text_.change_waiting() || redraw_all_ || send_all_);
     return open_ && (redraw_all_ || send_all_ || screen().changed());
   }
   void memory_written(std::size_t, std::size_t) override { changed(); }
@@ -91,14 +94,13 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
     if (colour_changed) changed();
   }
   void changed() {
-    if ((open_ || text_ != nullptr) && change_listener_) change_listener_();
+    if ((open_ || text_.shown()) && change_listener_) change_listener_();
   }
   // The window ready to draw in, its own made if need be; throws
   // SurfaceUnavailable.
   void make_window();
   // The events taken; true when they end the program.
   bool take_events();
-  SDL_Surface* drawing_target(bool& new_pixels);
   void present_text();
   bool take_window();
   void watch_foreign_window();
@@ -115,21 +117,16 @@ class SaverWindow final : public IndexedSurface, public TextScreenWindow {
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
   std::uintptr_t x_window_ = 0;
-  SDL_Surface* framebuffer_ = nullptr;
-  int framebuffer_width_ = 0;
-  int framebuffer_height_ = 0;
-  SDL_Surface* staging_ = nullptr;
+  WindowFramebuffer framebuffer_;
 
   bool window_ready_ = false;
   bool open_ = false;
-  const TextGrid* text_ = nullptr;
-  bool text_changed_ = false;
-  TextPicture text_picture_;
+  WindowTextGrid text_;
   bool redraw_all_ = false;
   bool send_all_ = false;
   std::vector<OutputBand> drawn_;
-  PresentSchedule schedule_;
-  std::int64_t last_present_ns_ = 0;
+  std::vector<OutputBand> sent_;
+  PresentTimer timer_;
   std::uint64_t presents_ = 0;
   std::function<void()> change_listener_;
   WindowEventSource events_;

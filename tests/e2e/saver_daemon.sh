@@ -69,13 +69,18 @@ echo "the daemon runs: $(cat "$WORK/hack.command")"
 root_window="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
 expect_show_in_window "$root_window" "$WORK/shipped" "the screen under XScreenSaver"
 
+# Within a second on a machine with a core to spare; on a busier one the
+# daemon itself may be that late with its SIGTERM, so there the program need
+# only end (bench/saver_cost.sh measures the time on a quiet machine).
+read -r load _ </proc/loadavg
+if (($(printf '%.0f' "$load") < $(nproc))); then bound_ms=1000; else bound_ms=$((WAIT_SECONDS * 1000)); fi
 start=$(now_ms)
 command_daemon -deactivate || fail "-deactivate failed: $(cat "$WORK/command.log")"
 while running "$hack"; do
-  (($(now_ms) - start < 1000)) || fail "the program still runs a second after -deactivate"
+  (($(now_ms) - start < bound_ms)) || fail "the program still runs $bound_ms ms after -deactivate (load $load)"
   sleep 0.005
 done
-echo "-deactivate ended the program in $(($(now_ms) - start)) ms"
+echo "-deactivate ended the program in $(($(now_ms) - start)) ms (bound $bound_ms ms at load $load)"
 sleep 0.5
 ! pgrep -f "^$installed( |\$)" >/dev/null || fail "a brelvank-saver still runs after -deactivate"
 command_daemon -exit || true
